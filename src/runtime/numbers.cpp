@@ -1,0 +1,35 @@
+#include "runtime/numbers.h"
+
+#include <cmath>
+
+#include "runtime/run_error.h"
+
+namespace {
+
+// The default floating-point environment rounds to nearest, ties to even.
+Wide roundHalfEven(Wide value, Wide lowest, Wide highest) {
+  Wide rounded = std::nearbyint(value);
+  if (!(rounded >= lowest && rounded <= highest)) throw RunError(ErrorCode::Overflow);
+  return rounded;
+}
+
+}  // namespace
+
+Real storeReal(Wide value) {
+  Real stored = static_cast<Real>(value);
+  if (std::isinf(stored) || std::isnan(stored)) throw RunError(ErrorCode::Overflow);
+  return stored;
+}
+
+std::int16_t toInt16(Wide value) {
+  return static_cast<std::int16_t>(roundHalfEven(value, -32768.0L, 32767.0L));
+}
+
+std::int32_t toFilePosition(Wide value) {
+  return static_cast<std::int32_t>(roundHalfEven(value, -2147483648.0L, 2147483647.0L));
+}
+
+std::uint16_t toCellOffset(Wide value) {
+  auto offset = static_cast<std::int32_t>(roundHalfEven(value, -32768.0L, 65535.0L));
+  return static_cast<std::uint16_t>(offset < 0 ? offset + 65536 : offset);
+}

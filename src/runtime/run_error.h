@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <source_location>
+
+// The failure codes the program can meet; each has its fixed message.
+enum class ErrorCode : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  DeviceFault = 25,
+  FileNotFound = 53,
+  DeviceIoError = 57,
+  DiskFull = 61,
+  InputPastEndOfFile = 62,
+  BadRecordNumber = 63,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
+
+// The message of a failure code; "Unprintable error" for a code without one.
+const char* messageForCode(int code);
+
+// A failed operation. Raised where the operation fails and caught only at the top level,
+// where the failure report shows its message and the place it was raised.
+class RunError : public std::exception {
+ public:
+  explicit RunError(ErrorCode code, std::source_location where = std::source_location::current());
+  RunError(int code, std::source_location where);
+
+  int code() const { return code_; }
+  const char* what() const noexcept override { return messageForCode(code_); }
+  // Tells the places of raising apart; the same for the same place in every build.
+  std::uint16_t callSite() const { return callSite_; }
+
+ private:
+  int code_;
+  std::uint16_t callSite_;
+};
