@@ -1,0 +1,102 @@
+#include "runtime/failure_report.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/key_source.h"
+#include "console/text_screen.h"
+#include "runtime/run_error.h"
+
+namespace {
+
+// The pause before the prompt's key wait, long enough to let go of a key held down.
+constexpr long kPauseNanoseconds = 500'000'000;
+
+void formatHex4(char* out, std::uint16_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = 3; i >= 0; --i) {
+    out[i] = kDigits[value & 0xF];
+    value >>= 4;
+  }
+}
+
+void writeAll(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(descriptor, text.data(), text.size());
+    if (written <= 0) return;  // errors of the standard output are not detected
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void pauseBeforePrompt() {
+  timespec remaining{0, kPauseNanoseconds};
+  while (nanosleep(&remaining, &remaining) != 0) {
+  }
+}
+
+}  // namespace
+
+FailureReport::FailureReport(TextScreen& screen, KeySource& keys, ReportOutput output,
+                             bool promptForKey, std::function<void()> closeFiles)
+    : screen_(screen),
+      keys_(keys),
+      output_(output),
+      promptForKey_(promptForKey),
+      closeFiles_(std::move(closeFiles)) {}
+
+int FailureReport::reportFailure(const RunError& error) {
+  char location[] = "0000:0000";
+  formatHex4(location, kModuleSegment);
+  formatHex4(location + 5, error.callSite());
+  writeLineEnd();
+  write(error.what());
+  write(" in ");
+  write("module ");
+  write("SURFACE!");
+  write(" at address ");
+  write(location);
+  writeLineEnd();
+  closeFiles_();
+  finishFailureEnding();
+  // A failure must not look like success to a shell or a script.
+  return 1;
+}
+
+int FailureReport::endOnBreak() {
+  keys_.discardWaiting();
+  write("*Break*");
+  closeFiles_();
+  finishFailureEnding();
+  return 0;
+}
+
+void FailureReport::write(std::string_view text) {
+  if (output_ == ReportOutput::StandardOutput) {
+    writeAll(STDOUT_FILENO, text);
+    return;
+  }
+  for (char c : text) screen_.putChar(static_cast<std::uint8_t>(c));
+}
+
+void FailureReport::writeLineEnd() {
+  if (output_ == ReportOutput::StandardOutput) {
+    writeAll(STDOUT_FILENO, "\n");
+  } else {
+    screen_.lineEnd();
+  }
+}
+
+void FailureReport::finishFailureEnding() {
+  if (promptForKey_) {
+    writeLineEnd();
+    write("Hit any key to return to system");
+    screen_.present();
+    pauseBeforePrompt();
+    keys_.discardWaiting();
+    while (!keys_.takeKey()) keys_.waitForKey();
+    writeLineEnd();
+  }
+  screen_.finish();
+}
