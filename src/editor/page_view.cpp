@@ -1,0 +1,131 @@
+#include "editor/page_view.h"
+
+#include <cmath>
+
+#include "console/text_screen.h"
+#include "surface_data/surface_table.h"
+
+namespace {
+
+constexpr std::string_view kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
+constexpr std::string_view kBlanks80 =
+    "                                                                                ";
+
+std::string_view blanks(std::size_t count) { return kBlanks80.substr(0, count); }
+
+// The last four characters of four blanks followed by the tile number's text.
+struct TileLabel {
+  char chars[4];
+  std::string_view view() const { return {chars, 4}; }
+};
+
+TileLabel tileLabel(Real tile) {
+  NumberText text = numberToText(tile);
+  std::string_view digits = text.view();
+  TileLabel label{{' ', ' ', ' ', ' '}};
+  std::size_t shown = digits.size() < 4 ? digits.size() : 4;
+  for (std::size_t i = 0; i < shown; ++i) {
+    label.chars[4 - shown + i] = digits[digits.size() - shown + i];
+  }
+  return label;
+}
+
+}  // namespace
+
+PageView::PageView(EditorState& state, TextScreen& screen, SurfaceTable& table,
+                   const AdvanceTexts& advanceTexts)
+    : state_(state), screen_(screen), table_(table), advanceTexts_(advanceTexts) {}
+
+void PageView::paintTitleBar() {
+  screen_.setColor(14, 4);
+  screen_.printText(blanks(80), false);
+  screen_.setPosition(1, 1);
+  screen_.tabTo(toInt16(41 - static_cast<Wide>(kTitle.size()) / 2));
+  screen_.printText(kTitle, true);
+  screen_.setColor(1, 7);
+  screen_.setPosition(19, 1);
+}
+
+void PageView::paintStatusBars() {
+  for (int i = 0; i < 24; ++i) screen_.printText(blanks(10), false);
+  screen_.setPosition(18, 1);
+  screen_.setColor(7, 4);
+  screen_.printText(blanks(80), false);
+  screen_.setColor(7, 0);
+  screen_.setPosition(2, 1);
+}
+
+void PageView::drawPage() {
+  screen_.setPosition(2, 1);
+  const Real first = storeReal(static_cast<Wide>(state_.page) * 128);
+  const Real last = storeReal(static_cast<Wide>(first) + 127);
+  for (Real tile = first; tile <= last; tile = storeReal(static_cast<Wide>(tile) + 1)) {
+    drawTile(tile);
+  }
+
+  screen_.setPosition(20, 2);
+  screen_.setColor(4, 7);
+  screen_.printText(" ART file:", false);
+  screen_.printNumber(storeReal(std::floor(static_cast<Wide>(state_.page) / 2)), false);
+  screen_.printText(blanks(23), true);
+
+  screen_.setPosition(20, 33);
+  screen_.setColor(4, 7);
+  screen_.printText("Advance Mode:", false);
+  screen_.printText(advanceTexts_[toInt16(state_.advance)], true);
+
+  screen_.setColor(1, 7);
+  screen_.setPosition(20, 66);
+  screen_.printText("[F1] for help", true);
+
+  screen_.setColor(7, 0);
+  state_.redraw = 0;
+  moveCursor();
+}
+
+void PageView::drawTile(Real tile) {
+  std::uint8_t value = table_.readByte(toFilePosition(static_cast<Wide>(tile) + 1));
+  screen_.setColor(3, 1);
+  screen_.printText(tileLabel(tile).view(), false);
+  screen_.setColor(7, 0);
+  screen_.printText(labelForByte(value).substr(0, 6), false);
+}
+
+void PageView::moveCursor() {
+  if (state_.column < 0) {
+    state_.column = 7;
+    state_.row = storeReal(static_cast<Wide>(state_.row) - 1);
+  }
+  if (state_.column > 7) {
+    state_.column = 0;
+    state_.row = storeReal(static_cast<Wide>(state_.row) + 1);
+  }
+  if (state_.row < 0) state_.row = 15;
+  if (state_.row > 15) state_.row = 0;
+
+  moveHighlight();
+  state_.previousColumn = state_.column;
+  state_.previousRow = state_.row;
+
+  screen_.setPosition(18, 38);
+  screen_.printText(blanks(6), true);
+  screen_.setPosition(18, 38);
+  state_.cursorPosition = storeReal(static_cast<Wide>(state_.page) * 128 + 1 + state_.column +
+                                    static_cast<Wide>(state_.row) * 8);
+  screen_.printNumber(storeReal(static_cast<Wide>(state_.cursorPosition) - 1), true);
+}
+
+// Restoring and setting alternate cell by cell, so a highlight that stays in place survives.
+void PageView::moveHighlight() {
+  for (int i = 0; i <= 10; i += 2) {
+    Wide base = 169 + i;
+    screen_.setCellAttribute(
+        toCellOffset(base + 20 * static_cast<Wide>(state_.previousColumn) +
+                     160 * static_cast<Wide>(state_.previousRow)),
+        0x07);
+    screen_.setCellAttribute(
+        toCellOffset(base + 20 * static_cast<Wide>(state_.column) +
+                     160 * static_cast<Wide>(state_.row)),
+        0x20);
+  }
+}

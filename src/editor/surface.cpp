@@ -1,0 +1,205 @@
+#include "editor/surface.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27;
+
+namespace scan {
+constexpr std::uint8_t kF1 = 0x3B;
+constexpr std::uint8_t kHome = 0x47;
+constexpr std::uint8_t kUp = 0x48;
+constexpr std::uint8_t kPageUp = 0x49;
+constexpr std::uint8_t kLeft = 0x4B;
+constexpr std::uint8_t kRight = 0x4D;
+constexpr std::uint8_t kEnd = 0x4F;
+constexpr std::uint8_t kDown = 0x50;
+constexpr std::uint8_t kPageDown = 0x51;
+}  // namespace scan
+
+constexpr Real kLastPage = 47;
+constexpr Real kEndPage = 36;
+
+constexpr std::string_view kHelpLines[] = {
+    "       [~] = none         [8] = snow           [SPACE] = Advance Mode",
+    "       [1] = stone        [9] = ice                [G] = go to ART #",
+    "       [2] = metal        [0] = leaves",
+    "       [3] = wood         [-] = cloth           [HOME] = go to ART 0",
+    "       [4] = flesh        [+] = plant            [END] = go to ART 18",
+    "       [5] = water        [{] = goo          [PAGE UP] = prev page",
+    "       [6] = dirt         [}] = lava         [PAGE DN] = next page",
+    "       [7] = clay                             [ARROWS] = move around",
+    "                                                 [ESC] = quit",
+};
+
+constexpr std::string_view kCredits =
+    "  KESTRAVIN 1999     http://www.example.org/kestravin/     surface@example.com";
+static_assert(kCredits.size() == 78);
+
+constexpr std::string_view kUnderscores =
+    "________________________________________________________________________________";
+constexpr std::string_view kBlanks20 = "                    ";
+
+Real plus(Real value, Wide step) { return storeReal(static_cast<Wide>(value) + step); }
+
+}  // namespace
+
+Editor::Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files)
+    : screen_(screen),
+      keyboard_(keyboard),
+      table_(files),
+      view_(state_, screen, table_, advanceTexts_) {}
+
+void Editor::run() {
+  startUp();
+  for (;;) {
+    state_.key = keyboard_.pollKey();
+    if (state_.key.isCharacter(kEscape)) showExitScreen();
+    if (state_.key.empty()) {
+      // Sleep until a key arrives instead of polling round and round.
+      keyboard_.waitForKey();
+      continue;
+    }
+    runCommands();
+  }
+}
+
+void Editor::startUp() {
+  screen_.selectCellBuffer();
+  for (const SurfaceType& type : kSurfaceTypes) materialLabels_[type.number] = type.label;
+  advanceTexts_ = {" OFF", " ON "};
+  screen_.clear();
+  state_.redraw = 1;
+  view_.paintTitleBar();
+  table_.open();
+  view_.paintStatusBars();
+  view_.drawPage();
+}
+
+// Every test runs on its own, in this order, on each pass with a key.
+void Editor::runCommands() {
+  runPageCommands();
+  runCursorCommands();
+  if (state_.key.isExtended(scan::kF1)) showHelp();
+  runMaterialCommands();
+  runAdvanceCommands();
+  runGoToCommand();
+  keepPageInRange();
+  if (state_.redraw == 1) view_.drawPage();
+}
+
+void Editor::runPageCommands() {
+  const KeyString& key = state_.key;
+  if (key.isExtended(scan::kPageUp)) {
+    state_.page = plus(state_.page, -1);
+    state_.redraw = 1;
+  }
+  if (key.isExtended(scan::kPageDown)) {
+    state_.page = plus(state_.page, 1);
+    state_.redraw = 1;
+  }
+  if (key.isExtended(scan::kHome)) {
+    state_.page = 0;
+    state_.redraw = 1;
+  }
+  if (key.isExtended(scan::kEnd)) {
+    state_.page = kEndPage;
+    state_.redraw = 1;
+  }
+}
+
+void Editor::runCursorCommands() {
+  const KeyString& key = state_.key;
+  if (key.isExtended(scan::kUp)) {
+    state_.row = plus(state_.row, -1);
+    view_.moveCursor();
+  }
+  if (key.isExtended(scan::kDown)) {
+    state_.row = plus(state_.row, 1);
+    view_.moveCursor();
+  }
+  if (key.isExtended(scan::kLeft)) {
+    state_.column = plus(state_.column, -1);
+    view_.moveCursor();
+  }
+  if (key.isExtended(scan::kRight)) {
+    state_.column = plus(state_.column, 1);
+    view_.moveCursor();
+  }
+}
+
+void Editor::runMaterialCommands() {
+  for (const SurfaceType& type : kSurfaceTypes) {
+    if (state_.key.isCharacter(static_cast<std::uint8_t>(type.key))) {
+      state_.material = type.number;
+      setMaterial();
+    }
+  }
+}
+
+void Editor::runAdvanceCommands() {
+  if (state_.key.isCharacter(' ')) state_.advance = plus(state_.advance, 1);
+  if (state_.advance > 1) state_.advance = 0;
+  if (state_.key.isCharacter(' ')) {
+    screen_.setColor(4, 7);
+    screen_.setPosition(20, 33);
+    screen_.printText("Advance Mode:", false);
+    screen_.printText(advanceTexts_[toInt16(state_.advance)], true);
+    screen_.setColor(7, 0);
+  }
+}
+
+void Editor::runGoToCommand() {
+  if (!state_.key.isCharacter('g')) return;
+  screen_.setPosition(20, 3);
+  state_.typedNumber = keyboard_.inputNumber(" Go to ART file");
+  state_.page = storeReal(static_cast<Wide>(state_.typedNumber) * 2);
+  state_.redraw = 1;
+}
+
+void Editor::keepPageInRange() {
+  if (state_.page < 0) {
+    state_.page = kLastPage;
+    state_.redraw = 1;
+  }
+  if (state_.page > kLastPage) {
+    state_.page = 0;
+    state_.redraw = 1;
+  }
+}
+
+void Editor::setMaterial() {
+  screen_.setPosition(toInt16(static_cast<Wide>(state_.row) + 2),
+                      toInt16(10 * static_cast<Wide>(state_.column) + 5));
+  screen_.printText(materialLabels_[toInt16(state_.material)], true);
+  table_.writeByte(toFilePosition(state_.cursorPosition),
+                   static_cast<std::uint8_t>(toInt16(state_.material)));
+  if (state_.advance == 1) state_.column = plus(state_.column, 1);
+  view_.moveCursor();
+}
+
+void Editor::showHelp() {
+  screen_.setPosition(2, 1);
+  screen_.setColor(0, 2);
+  for (int i = 0; i < 64; ++i) screen_.printText(kBlanks20, false);
+  screen_.setPosition(4, 1);
+  screen_.printText("", true);
+  for (std::string_view line : kHelpLines) screen_.printText(line, true);
+  screen_.setColor(7, 0);
+  for (state_.key = keyboard_.pollKey(); state_.key.empty(); state_.key = keyboard_.pollKey()) {
+    keyboard_.waitForKey();
+  }
+  view_.drawPage();
+}
+
+void Editor::showExitScreen() {
+  table_.close();
+  screen_.clear();
+  screen_.printText("", true);
+  screen_.printText(kCredits, true);
+  screen_.printText(kUnderscores, true);
+  screen_.printText("", true);
+  screen_.endProgram();
+}
