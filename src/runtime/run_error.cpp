@@ -21,15 +21,14 @@ constexpr CodeMessage kMessages[] = {
 };
 
 // FNV-1a over the file's base name and the line: the build directory does not matter.
-std::uint16_t hashCallSite(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::uint16_t hashCallSite(std::string_view file, unsigned line) {
   if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
   std::uint32_t hash = 2166136261u;
   auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
   for (char c : file) mix(static_cast<unsigned char>(c));
-  for (std::uint32_t line = where.line(); line != 0; line >>= 8) mix(line & 0xFFu);
+  for (; line != 0; line >>= 8) mix(line & 0xFFu);
   return static_cast<std::uint16_t>(hash ^ (hash >> 16));
 }
 
@@ -42,8 +41,8 @@ const char* messageForCode(int code) {
   return "Unprintable error";
 }
 
-RunError::RunError(ErrorCode code, std::source_location where)
-    : RunError(static_cast<int>(code), where) {}
+RunError::RunError(ErrorCode code, const char* file, unsigned line)
+    : RunError(static_cast<int>(code), file, line) {}
 
-RunError::RunError(int code, std::source_location where)
-    : code_(code), callSite_(hashCallSite(where)) {}
+RunError::RunError(int code, const char* file, unsigned line)
+    : code_(code), callSite_(hashCallSite(file, line)) {}

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 
 // The failure codes the program can meet; each has its fixed message.
 enum class ErrorCode : int {
@@ -27,11 +26,13 @@ enum class ErrorCode : int {
 const char* messageForCode(int code);
 
 // A failed operation. Raised where the operation fails and caught only at the top level,
-// where the failure report shows its message and the place it was raised.
+// where the failure report shows its message and the place it was raised. The place comes
+// from the compiler's builtins, which every compiler we build with offers.
 class RunError : public std::exception {
  public:
-  explicit RunError(ErrorCode code, std::source_location where = std::source_location::current());
-  RunError(int code, std::source_location where);
+  explicit RunError(ErrorCode code, const char* file = __builtin_FILE(),
+                    unsigned line = __builtin_LINE());
+  RunError(int code, const char* file, unsigned line);
 
   int code() const { return code_; }
   const char* what() const noexcept override { return messageForCode(code_); }

@@ -93,7 +93,7 @@ TEST_F(ReportFixture, WithoutPromptNothingWaitsAndNoPromptIsWritten) {
 
 TEST_F(ReportFixture, UnknownCodeIsReportedAsUnprintableError) {
   screen.setPosition(1, 1);
-  report(false).reportFailure(RunError(99, std::source_location::current()));
+  report(false).reportFailure(RunError(99, __FILE__, __LINE__));
   EXPECT_EQ(rowText(screen, 2).substr(0, 30), "Unprintable error in module SU");
 }
 
