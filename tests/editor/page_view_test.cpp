@@ -164,8 +164,10 @@ TEST_F(PageViewFixture, LastTileFillsTheBoxExactly) {
   state.row = 15;
   state.column = 7;
   view.drawPage();
-  EXPECT_EQ(textAt(18, 37, 8), " 6143  ");
-  EXPECT_EQ(textAt(18, 37, 8).size(), 8u);
+  EXPECT_EQ(textAt(18, 38, 6), " 6143 ");
+  EXPECT_EQ(screen.attributeAt(18, 37), 0x47);
+  EXPECT_EQ(screen.attributeAt(18, 43), 0x07);
+  EXPECT_EQ(screen.attributeAt(18, 44), 0x47);
   EXPECT_EQ(textAt(17, 71, 4), "6143");
   EXPECT_EQ(textAt(20, 12, 4), " 23 ");
   EXPECT_EQ(state.cursorPosition, 6144);
