@@ -44,4 +44,5 @@ class SurfaceTable {
   FileSystem& files_;
   int handle_ = -1;
   AccessLevel access_ = AccessLevel::ReadWrite;
+  int writeRefusal_ = 0;  // why the system refused the table for writing, when it did
 };
