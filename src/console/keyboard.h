@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/key_source.h"
@@ -29,6 +30,8 @@ class KeyString {
   std::array<std::uint8_t, 2> bytes_{};
 };
 
+class LineEditor;
+
 // The keyboard half of the console: key polling, and the edited line input of a number.
 class Keyboard {
  public:
@@ -44,6 +47,12 @@ class Keyboard {
   Real inputNumber(std::string_view prompt);
 
  private:
+  void editLine(LineEditor& line);
+  KeyString awaitLineKey(LineEditor& line);
+  std::optional<KeyString> nextLineKey();
+  std::optional<KeyString> takeRedirectedByte();
+  void writeCharacters(std::string_view text);
+
   TextScreen& screen_;
   KeySource& keys_;
 };
