@@ -1,0 +1,125 @@
+// Real faults through the real binary: the report, the key prompt, the exit status and the
+// terminal given back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include "e2e_support.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The report is written over what the row showed; the rest of the row keeps its cells.
+const std::regex kReportLine("^(.+?) in module SURFACE! at address [0-9A-F]{4}:[0-9A-F]{4}");
+
+std::string reportedMessage(const std::string& line) {
+  std::smatch match;
+  return std::regex_search(line, match, kReportLine) ? match[1].str() : "no report: " + line;
+}
+
+// After the prompt shows, a key typed during the pause is thrown away and one typed after it
+// ends the program.
+void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
+  ASSERT_TRUE(session.waitForText(promptRow, 1, "Hit any key to return to system"))
+      << session.screenText();
+  session.send("x");
+  EXPECT_FALSE(session.waitForExit(300ms)) << "a key typed before the prompt's wait ended it";
+  std::this_thread::sleep_for(500ms);
+  session.send("y");
+  auto end = session.waitForExit();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(*end, ProcessEnd::exited(1));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+}  // namespace
+
+TEST(FailureEnding, WriteToAFullDeviceReportsDiskFull) {
+  ScratchDirectory directory;
+  std::filesystem::create_symlink("/dev/full", directory.path() / "surface.dat");
+  PtySession session(editorIn(directory.path()));
+  expectStartUpScreen(session);
+  session.send("3");
+  // The label was rewritten on row 2; the report starts a row below the print position.
+  ASSERT_TRUE(session.waitForText(6, 1, "Hit any key")) << session.screenText();
+  EXPECT_EQ(session.text(2, 5, 6), "wood  ");
+  EXPECT_EQ(reportedMessage(session.rowText(4)), "Disk full");
+  EXPECT_EQ(session.text(5, 1, 8), "  24----") << "the line end passes over row 5";
+  expectPromptWaitsForALateKey(session, 6);
+  EXPECT_EQ(reportedMessage(session.rowText(4)), "Disk full") << "the screen is kept";
+}
+
+TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
+  ScratchDirectory directory;
+  writeBytes(directory.path() / "surface.dat", std::string(5, '\x02'));
+  chmod(directory.path().c_str(), 0777);
+  chmod((directory.path() / "surface.dat").c_str(), 0444);
+  SessionOptions options = editorIn(directory.path());
+  options.unprivileged = true;
+  PtySession session(options);
+  expectStartUpScreen(session);
+  EXPECT_EQ(session.text(2, 5, 6), "metal ");
+  session.sendKeys({Key::Right});
+  ASSERT_TRUE(session.waitForText(18, 38, " 1 "));
+  session.send("9");
+  ASSERT_TRUE(session.waitForText(6, 1, "Hit any key")) << session.screenText();
+  EXPECT_EQ(session.text(2, 15, 6), "ice   ");
+  EXPECT_EQ(reportedMessage(session.rowText(4)), "Path/File access error");
+  expectPromptWaitsForALateKey(session, 6);
+  EXPECT_EQ(fileBytes(directory.path() / "surface.dat"), std::vector<unsigned char>(5, 2));
+}
+
+TEST(FailureEnding, DirectoryNamedSurfaceDatFailsAtStart) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path() / "surface.dat");
+  PtySession session(editorIn(directory.path()));
+  // The open comes right after the title bar, with the print position on row 19.
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  EXPECT_EQ(session.text(1, 22, 5), "TARNO");
+  EXPECT_EQ(reportedMessage(session.rowText(20)), "Path/File access error");
+  EXPECT_EQ(session.rowText(21), "");
+  expectPromptWaitsForALateKey(session, 22);
+}
+
+TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path() / "surface.dat");
+  SessionOptions options = editorIn(directory.path());
+  options.standardOutput = directory.path() / "report.txt";
+  PtySession session(options);
+  auto end = session.waitForExit(2s);
+  ASSERT_TRUE(end) << "the program waited although its output is not the terminal";
+  EXPECT_EQ(*end, ProcessEnd::exited(1));
+  auto report = fileBytes(directory.path() / "report.txt");
+  std::string text(report.begin(), report.end());
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.front(), '\n');
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(reportedMessage(text.substr(1, text.size() - 2)), "Path/File access error");
+  EXPECT_EQ(text.find("Hit any key"), std::string::npos);
+  EXPECT_FALSE(session.inRawMode());
+}
+
+TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    ScratchDirectory directory;
+    PtySession session(editorIn(directory.path()));
+    expectStartUpScreen(session);
+    EXPECT_TRUE(session.inRawMode());
+    session.signal(signalNumber);
+    auto end = session.waitForExit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(*end, ProcessEnd::exited(128 + signalNumber));
+    EXPECT_FALSE(session.inRawMode());
+    EXPECT_TRUE(session.echoOn());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_EQ(session.text(1, 22, 5), "TARNO") << "the screen is kept";
+  }
+}
