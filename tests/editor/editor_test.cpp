@@ -1,0 +1,325 @@
+#include "editor/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/scripted_key_source.h"
+#include "console/text_screen.h"
+#include "platform/posix_file_system.h"
+#include "runtime/program_end.h"
+#include "runtime/run_error.h"
+#include "support/temp_directory.h"
+#include "surface_data/file_system.h"
+
+namespace {
+
+using namespace script;
+
+// The real file system, counting the reads and writes that reach it.
+class CountingFileSystem final : public FileSystem {
+ public:
+  int reads = 0;
+  int writes = 0;
+  SystemResult open(const char* name, AccessLevel access) override { return real_.open(name, access); }
+  SystemResult create(const char* name) override { return real_.create(name); }
+  SystemResult readAt(int handle, std::int64_t offset, std::uint8_t& byte) override {
+    ++reads;
+    return real_.readAt(handle, offset, byte);
+  }
+  SystemResult writeAt(int handle, std::int64_t offset, std::uint8_t byte) override {
+    ++writes;
+    return real_.writeAt(handle, offset, byte);
+  }
+  SystemResult close(int handle) override { return real_.close(handle); }
+
+ private:
+  PosixFileSystem real_;
+};
+
+// One run of the editor over a script of keys, in a fresh directory.
+struct EditorRun {
+  TempDirectory directory;
+  NoDisplay display;
+  TextScreen screen{display};
+  ScriptedKeySource keys;
+  Keyboard keyboard{screen, keys};
+  CountingFileSystem files;
+  Editor editor{screen, keyboard, files};
+
+  // Runs until the script is used up; false when the program ended by itself.
+  bool run() {
+    try {
+      editor.run();
+    } catch (const ScriptedKeySource::Exhausted&) {
+      return true;
+    }
+  }
+  std::string text(int row, int column, int length) const {
+    std::string shown;
+    for (int i = 0; i < length; ++i) shown += static_cast<char>(screen.characterAt(row, column + i));
+    return shown;
+  }
+  std::string firstTileLabel() const { return text(2, 1, 4); }
+  std::string archiveNumber() const { return text(20, 12, 4); }
+  std::vector<unsigned char> file() const { return readFile("surface.dat"); }
+};
+
+std::string label(int tile) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%4d", tile);
+  return text;
+}
+
+std::string printedArchive(int archive) {
+  std::string text = " " + std::to_string(archive) + " ";
+  return text.size() < 4 ? text + " " : text;
+}
+
+struct PageCase {
+  const char* name;
+  KeyBatch keys;
+  std::string firstTile;
+  std::string archive;
+};
+
+class PageCommands : public ::testing::TestWithParam<PageCase> {};
+
+KeyBatch repeated(KeyEvent key, int times) { return KeyBatch(static_cast<std::size_t>(times), key); }
+
+KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typedLine), {kEnter}}); }
+
+}  // namespace
+
+TEST_P(PageCommands, ShowTheRightPage) {
+  EditorRun editor;
+  editor.keys.thenOneByOne(GetParam().keys);
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.firstTileLabel(), GetParam().firstTile);
+  EXPECT_EQ(editor.archiveNumber(), GetParam().archive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, PageCommands,
+    ::testing::Values(
+        PageCase{"PageUpFromFirstWrapsToLast", {kPageUp}, label(6016), printedArchive(23)},
+        PageCase{"PageDownFromLastWrapsToFirst", joined({{kEnd}, repeated(kPageDown, 12)}),
+                 label(0), printedArchive(0)},
+        PageCase{"PageDownTurnsOnePage", {kPageDown, kPageDown, kPageDown}, label(384),
+                 printedArchive(1)},
+        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, label(4608), printedArchive(18)},
+        PageCase{"HomeShowsPageZero", {kPageDown, kPageDown, kHome}, label(0), printedArchive(0)},
+        PageCase{"GoToZero", joined({{kPageDown}, goTo("0")}), label(0), printedArchive(0)},
+        PageCase{"GoTo23", goTo("23"), label(5888), printedArchive(23)},
+        PageCase{"GoTo23AndAHalf", goTo("23.5"), label(6016), printedArchive(23)},
+        PageCase{"GoTo24WrapsToZero", joined({{kPageDown}, goTo("24")}), label(0),
+                 printedArchive(0)},
+        PageCase{"GoToNegativeShowsLast", goTo("-1"), label(6016), printedArchive(23)},
+        PageCase{"GoToEmptyLineShowsZero", joined({{kPageDown}, goTo("")}), label(0),
+                 printedArchive(0)},
+        PageCase{"GoToAQuarterStartsAtTile64", goTo("0.25"), label(64), printedArchive(0)},
+        PageCase{"GoToAnEditedLine", joined({typed("g12"), {kBackspace, kHome, kInsert},
+                                              typed("2"), {kEnter}}),
+                 label(5376), printedArchive(21)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
+  EditorRun editor;
+  editor.keys.thenOneByOne(goTo("3E38"));
+  try {
+    editor.run();
+    FAIL() << "the doubling did not fail";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "Overflow");
+  }
+}
+
+TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
+  EditorRun editor;
+  editor.keys.thenOneByOne({kPageDown, kLeft, character(' '), character('5')});
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.file().size(), 256u);
+  EXPECT_EQ(editor.file()[255], 5);
+  EXPECT_EQ(editor.text(17, 75, 6), "water ");
+  EXPECT_EQ(editor.firstTileLabel(), label(128));
+  EXPECT_EQ(editor.text(18, 38, 6), " 128  ");
+  EXPECT_EQ(editor.screen.attributeAt(2, 5), 0x20);
+  EXPECT_EQ(editor.screen.attributeAt(17, 75), 0x07);
+}
+
+TEST(Editor, HelpClosedByAMaterialKeyWritesThatMaterial) {
+  EditorRun editor;
+  editor.keys.thenOneByOne({kRight, kF1, character('5')});
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.file(), (std::vector<unsigned char>{0, 5}));
+  EXPECT_EQ(editor.text(2, 15, 6), "water ");
+  EXPECT_EQ(editor.text(5, 1, 10), "  24----- ") << "the page is drawn again";
+  EXPECT_NE(editor.screen.attributeAt(5, 1), 0x20);
+}
+
+TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
+  for (KeyEvent closing : {kEscape, kF1, kPageDown}) {
+    EditorRun editor;
+    editor.keys.thenOneByOne({kF1, closing});
+    EXPECT_TRUE(editor.run()) << "the program ended although the key only closes help";
+    EXPECT_EQ(editor.firstTileLabel(), label(0));
+    EXPECT_EQ(editor.text(5, 1, 10), "  24----- ");
+    EXPECT_EQ(editor.screen.attributeAt(5, 1), 0x13);
+  }
+}
+
+TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
+  EditorRun editor;
+  editor.keys.thenOneByOne({kF1});  // the script ends while the help screen waits
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.text(4, 1, 10), "          ");
+  const std::string first = "       [~] = none         [8] = snow           [SPACE] = Advance Mode";
+  const std::string last = "                                                 [ESC] = quit";
+  EXPECT_EQ(editor.text(5, 1, 80), first + std::string(80 - first.size(), ' '));
+  EXPECT_EQ(editor.text(13, 1, 80), last + std::string(80 - last.size(), ' '));
+  for (int row = 2; row <= 17; ++row) EXPECT_EQ(editor.screen.attributeAt(row, 80), 0x20);
+  EXPECT_EQ(editor.screen.attributeAt(18, 1), 0x47);
+}
+
+TEST(Editor, CaptionCharactersAndCapitalGDoNothing) {
+  EditorRun editor;
+  editor.keys.thenOneByOne(typed("~+{}G"));
+  std::optional<CellBuffer> startUp;
+  editor.keys.onTake([&](KeyEvent) {
+    if (!startUp) startUp = editor.screen.cells();
+    EXPECT_EQ(editor.screen.cells(), *startUp);
+  });
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.screen.cells(), *startUp);
+  EXPECT_EQ(editor.files.reads, 128) << "nothing was redrawn after start-up";
+  EXPECT_EQ(editor.files.writes, 0);
+  EXPECT_TRUE(editor.file().empty());
+}
+
+TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
+  EditorRun editor;
+  std::vector<unsigned char> bytes(100, 1);
+  writeFile("surface.dat", bytes);
+  editor.keys.thenOneByOne(joined({{kPageDown}, repeated(kDown, 9), typed("7")}));
+  EXPECT_TRUE(editor.run());
+  bytes.resize(201);
+  bytes[200] = 7;
+  EXPECT_EQ(editor.file(), bytes);
+  EXPECT_EQ(editor.files.writes, 1);
+}
+
+TEST(Editor, ArrowsNeverReadTheFile) {
+  EditorRun editor;
+  editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.files.reads, 128) << "only the start-up page";
+  EXPECT_EQ(editor.text(18, 38, 6), " 119  ") << "(0,0) up to row 15, left into row 14";
+}
+
+TEST(Editor, SpaceTwiceLeavesAdvanceModeOff) {
+  EditorRun editor;
+  editor.keys.thenOneByOne(typed(" "));
+  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.text(20, 33, 17), "Advance Mode: ON ");
+  EditorRun again;
+  again.keys.thenOneByOne(typed("  3"));
+  EXPECT_TRUE(again.run());
+  EXPECT_EQ(again.text(20, 33, 17), "Advance Mode: OFF");
+  EXPECT_EQ(again.text(18, 38, 3), " 0 ") << "no advance after the material key";
+  EXPECT_EQ(again.screen.attribute(), 0x07);
+}
+
+TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
+  EditorRun editor;
+  editor.keys.thenOneByOne({kEscape});
+  try {
+    editor.run();
+    FAIL() << "Escape did not end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 0);
+  }
+  EXPECT_EQ(editor.text(1, 1, 80), std::string(80, ' '));
+  std::string credits = editor.text(2, 1, 80);
+  EXPECT_EQ(credits.substr(0, 2), "  ");
+  EXPECT_NE(credits[77], ' ');
+  EXPECT_EQ(credits.substr(78), "  ");
+  EXPECT_EQ(editor.text(3, 1, 80), std::string(80, '_'));
+  EXPECT_EQ(editor.text(4, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(editor.screen.printRow(), 5);
+  EXPECT_EQ(editor.screen.printColumn(), 1);
+  EXPECT_TRUE(editor.screen.cursorVisible());
+  EXPECT_FALSE(editor.editor.surfaceTable().isOpen());
+}
+
+// Thousands of random keys against a small model of the cursor, the page and the file.
+TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
+  struct Model {
+    int page = 0, row = 0, column = 0;
+    bool advance = false;
+    std::vector<unsigned char> file;
+    void right() {
+      if (++column == 8) {
+        column = 0;
+        row = (row + 1) % 16;
+      }
+    }
+    void apply(KeyEvent key) {
+      if (key == kUp) row = (row + 15) % 16;
+      if (key == kDown) row = (row + 1) % 16;
+      if (key == kLeft && --column < 0) {
+        column = 7;
+        row = (row + 15) % 16;
+      }
+      if (key == kRight) right();
+      if (key == kPageUp) page = (page + 47) % 48;
+      if (key == kPageDown) page = (page + 1) % 48;
+      if (key == kHome) page = 0;
+      if (key == kEnd) page = 36;
+      if (key == character(' ')) advance = !advance;
+      for (const SurfaceType& type : kSurfaceTypes) {
+        if (key != character(static_cast<std::uint8_t>(type.key))) continue;
+        std::size_t tile = static_cast<std::size_t>(page * 128 + row * 8 + column);
+        if (file.size() <= tile) file.resize(tile + 1);
+        file[tile] = type.number;
+        if (advance) right();
+      }
+    }
+  };
+
+  std::mt19937 random(20261222);
+  KeyBatch keys;
+  const KeyBatch choices = joined({{kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd},
+                                   typed("`1234567890-=[] ")});
+  for (int i = 0; i < 3000; ++i) keys.push_back(choices[random() % choices.size()]);
+
+  EditorRun editor;
+  editor.keys.thenOneByOne(keys);
+  Model model;
+  std::size_t checked = 0;
+  auto check = [&] {
+    int tile = model.page * 128 + model.row * 8 + model.column;
+    ASSERT_EQ(editor.file(), model.file) << "after key " << checked;
+    ASSERT_EQ(editor.text(18, 38, 6).substr(0, std::to_string(tile).size() + 2),
+              " " + std::to_string(tile) + " ")
+        << "after key " << checked;
+    int highlighted = 0;
+    for (int row = 2; row <= 17; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        highlighted += editor.screen.attributeAt(row, column) == 0x20;
+      }
+    }
+    ASSERT_EQ(highlighted, 6);
+    ASSERT_EQ(editor.screen.attributeAt(model.row + 2, model.column * 10 + 5), 0x20);
+  };
+  editor.keys.onTake([&](KeyEvent) {
+    if (checked > 0) model.apply(keys[checked - 1]);
+    check();
+    ++checked;
+  });
+  EXPECT_TRUE(editor.run());
+  model.apply(keys.back());
+  check();
+  EXPECT_EQ(checked, keys.size());
+}
