@@ -1,0 +1,149 @@
+// The editor's start-up screen and its two ways out of a plain start: Escape, and a terminal
+// too small for the screen.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness/expected_screen.h"
+
+namespace {
+
+constexpr std::uint8_t kTitleBar = 0x4E;
+constexpr std::uint8_t kTileLabel = 0x13;
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+constexpr std::uint8_t kHighlight = 0x20;
+constexpr std::uint8_t kTileNumberBar = 0x47;
+constexpr std::uint8_t kPanel = 0x71;
+constexpr std::uint8_t kPanelRed = 0x74;
+
+constexpr std::array<const char*, 15> kMaterialLabels{
+    "----- ", "stone ", "metal ", "wood  ", "flesh ", "water ", "dirt  ", "clay  ",
+    "snow  ", "ice   ", "leaves", "cloth ", "plant ", "goo   ", "lava  ",
+};
+
+const char* labelOfTile(const std::vector<unsigned char>& file, int tile) {
+  const unsigned char byte = tile < static_cast<int>(file.size()) ? file[tile] : 0;
+  return byte < kMaterialLabels.size() ? kMaterialLabels[byte] : kMaterialLabels[0];
+}
+
+std::string tileLabel(int tile) {
+  const std::string number = std::to_string(tile);
+  return std::string(4 - number.size(), ' ') + number;
+}
+
+// Page 0 of `file` with the cursor on tile 0 and advance mode off.
+ExpectedScreen startupScreen(const std::vector<unsigned char>& file) {
+  ExpectedScreen screen;
+  screen.fill(1, 1, 80, kTitleBar);
+  screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
+  for (int tile = 0; tile < 128; ++tile) {
+    const int row = 2 + tile / 8;
+    const int column = 10 * (tile % 8) + 1;
+    screen.put(row, column, tileLabel(tile), kTileLabel);
+    screen.put(row, column + 4, labelOfTile(file, tile), kLightGreyOnBlack);
+  }
+  screen.recolor(2, 5, 10, kHighlight);
+  screen.fill(18, 1, 80, kTileNumberBar);
+  screen.put(18, 38, " 0    ", kLightGreyOnBlack);
+  for (int row = 19; row <= 21; ++row) screen.fill(row, 1, 80, kPanel);
+  screen.fill(20, 2, 49, kPanelRed);
+  screen.put(20, 2, " ART file: 0 ", kPanelRed);
+  screen.put(20, 33, "Advance Mode: OFF", kPanelRed);
+  screen.put(20, 66, "[F1] for help", kPanel);
+  return screen;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  std::filesystem::path surfacePath() const { return directory_.path() / "surface.dat"; }
+
+  // The file's bytes, or nothing when there is no file.
+  std::optional<std::vector<unsigned char>> surfaceFile() const {
+    if (!std::filesystem::exists(surfacePath())) return std::nullopt;
+    return fileBytes(surfacePath());
+  }
+
+  ScratchDirectory directory_;
+};
+
+struct StartupCase {
+  const char* name;
+  std::optional<std::vector<unsigned char>> file;  // nothing: no file at start
+};
+
+std::vector<unsigned char> everyByteKind() {
+  // Materials 0-14 and the bytes 15 and 16 that name none, over more than a page.
+  std::vector<unsigned char> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i % 17);
+  return bytes;
+}
+
+class StartupScreenTest : public StartupTest, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(StartupScreenTest, ShowsPageZeroCellByCellAndLeavesTheFileAsItWas) {
+  const std::optional<std::vector<unsigned char>>& file = GetParam().file;
+  if (file) writeBytes(surfacePath(), std::string(file->begin(), file->end()));
+  PtySession session(editorIn(directory_.path()));
+  const ExpectedScreen expected = startupScreen(file.value_or(std::vector<unsigned char>{}));
+
+  session.waitUntil([&] { return screenDifferences(session, expected).empty(); });
+  EXPECT_EQ(screenDifferences(session, expected), "") << session.screenText();
+  EXPECT_FALSE(session.cursorVisible());
+  // Drawing never writes: an absent file is created empty, a present one stays as it was.
+  EXPECT_EQ(surfaceFile(), file.value_or(std::vector<unsigned char>{}));
+  EXPECT_EQ(session.processEnd(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupScreenTest,
+    ::testing::Values(StartupCase{"NoFile", std::nullopt},
+                      StartupCase{"EmptyFile", std::vector<unsigned char>{}},
+                      StartupCase{"ShortFile", std::vector<unsigned char>{0, 3, 255, 14, 15, 10}},
+                      StartupCase{"EveryByteKind", everyByteKind()}),
+    [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+TEST_F(StartupTest, EscapeEndsWithTheTerminalGivenBack) {
+  PtySession session(editorIn(directory_.path()));
+  ASSERT_TRUE(session.waitForText(20, 66, "[F1] for help")) << session.screenText();
+  ASSERT_TRUE(session.waitUntil([&] { return session.attribute(2, 5) == kHighlight; }));
+  ASSERT_TRUE(session.inRawMode());
+
+  session.sendKeys({Key::Escape});
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << session.screenText();
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+  const termios before = session.initialTerminalMode();
+  const termios after = session.terminalMode();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+class SmallTerminalTest : public StartupTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SmallTerminalTest, RefusesToStartAndLeavesTheScreenAlone) {
+  SessionOptions options = editorIn(directory_.path());
+  options.rows = GetParam().first;
+  options.columns = GetParam().second;
+  options.standardError = directory_.path() / "errors";
+  PtySession session(options);
+
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(1)) << session.screenText();
+  std::ifstream errors(directory_.path() / "errors");
+  std::string message;
+  std::getline(errors, message);
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(session.bytesReceived(), 0u) << session.bytesSince(0);
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_EQ(surfaceFile(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
+                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
+                                           std::pair{10, 40}));
+
+}  // namespace
