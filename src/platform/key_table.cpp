@@ -1,0 +1,210 @@
+#include "platform/key_table.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc_scan_codes.h"
+
+// Last: term.h defines macros with everyday names.
+#include <term.h>
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+const std::string kCsi = "\x1b[";
+const std::string kSs3 = "\x1bO";
+
+KeyEvent extended(std::uint8_t scanCode) { return {0, scanCode}; }
+
+// A key of the cursor block or a function key with its PC scan codes alone and with Shift,
+// Ctrl and Alt; 0 where the PC keyboard has no code. Shift leaves a cursor key as it is.
+struct PcKey {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr PcKey kUp{0x48, 0x48, 0x8D, 0x98};
+constexpr PcKey kDown{0x50, 0x50, 0x91, 0xA0};
+constexpr PcKey kRight{0x4D, 0x4D, 0x74, 0x9D};
+constexpr PcKey kLeft{0x4B, 0x4B, 0x73, 0x9B};
+constexpr PcKey kKeypadCenter{0x4C, 0x4C, 0x8F, 0};
+constexpr PcKey kHome{0x47, 0x47, 0x77, 0x97};
+constexpr PcKey kEnd{0x4F, 0x4F, 0x75, 0x9F};
+constexpr PcKey kPageUp{0x49, 0x49, 0x84, 0x99};
+constexpr PcKey kPageDown{0x51, 0x51, 0x76, 0xA1};
+constexpr PcKey kInsert{0x52, 0x52, 0x92, 0xA2};
+constexpr PcKey kDelete{0x53, 0x53, 0x93, 0xA3};
+constexpr std::uint8_t kShiftTab = 0x0F;
+
+// F1-F12: F1-F10 count up from 3Bh, 54h, 5Eh and 68h; F11 and F12 came later.
+constexpr PcKey functionKey(int number) {
+  if (number == 11) return {0x85, 0x87, 0x89, 0x8B};
+  if (number == 12) return {0x86, 0x88, 0x8A, 0x8C};
+  auto code = [number](int base) { return static_cast<std::uint8_t>(base + number); };
+  return {code(0x3A), code(0x53), code(0x5D), code(0x67)};
+}
+
+// The xterm modifier parameter: 2 Shift, 3 Alt, 5 Ctrl. Other combinations have no PC code.
+void addModified(KeyTable& table, const std::string& prefix, char final, PcKey key) {
+  struct Modified {
+    char parameter;
+    std::uint8_t code;
+  };
+  for (Modified form :
+       {Modified{'2', key.shift}, Modified{'3', key.alt}, Modified{'5', key.ctrl}}) {
+    if (form.code != 0) table.add(prefix + ';' + form.parameter + final, extended(form.code));
+  }
+}
+
+void addCursorKeys(KeyTable& table) {
+  struct LetterKey {
+    char final;
+    PcKey key;
+  };
+  for (LetterKey letter : {LetterKey{'A', kUp}, LetterKey{'B', kDown}, LetterKey{'C', kRight},
+                           LetterKey{'D', kLeft}, LetterKey{'E', kKeypadCenter},
+                           LetterKey{'F', kEnd}, LetterKey{'H', kHome}}) {
+    table.add(kCsi + letter.final, extended(letter.key.plain));
+    table.add(kSs3 + letter.final, extended(letter.key.plain));
+    addModified(table, kCsi + '1', letter.final, letter.key);
+  }
+  table.add(kCsi + 'G', extended(kKeypadCenter.plain));
+  table.add(kCsi + 'Z', extended(kShiftTab));
+}
+
+void addTildeKeys(KeyTable& table) {
+  struct TildeKey {
+    int number;
+    PcKey key;
+  };
+  const TildeKey keys[] = {
+      {1, kHome},          {2, kInsert},         {3, kDelete},         {4, kEnd},
+      {5, kPageUp},        {6, kPageDown},       {7, kHome},           {8, kEnd},
+      {11, functionKey(1)}, {12, functionKey(2)}, {13, functionKey(3)}, {14, functionKey(4)},
+      {15, functionKey(5)}, {17, functionKey(6)}, {18, functionKey(7)}, {19, functionKey(8)},
+      {20, functionKey(9)}, {21, functionKey(10)}, {23, functionKey(11)}, {24, functionKey(12)}};
+  for (const TildeKey& tilde : keys) {
+    std::string prefix = kCsi + std::to_string(tilde.number);
+    table.add(prefix + '~', extended(tilde.key.plain));
+    addModified(table, prefix, '~', tilde.key);
+  }
+}
+
+void addFunctionKeyLetters(KeyTable& table) {
+  const std::string ss3Letters = "PQRS";
+  for (int index = 0; index < 4; ++index) {
+    PcKey key = functionKey(index + 1);
+    table.add(kSs3 + ss3Letters[index], extended(key.plain));
+    addModified(table, kCsi + '1', ss3Letters[index], key);
+  }
+  // The Linux console: F1-F5 as CSI [ A-E.
+  for (int index = 0; index < 5; ++index) {
+    table.add(kCsi + '[' + static_cast<char>('A' + index), extended(functionKey(index + 1).plain));
+  }
+}
+
+// The keypad in application mode, in case the terminal was left in it.
+void addApplicationKeypad(KeyTable& table) {
+  table.add(kSs3 + 'M', {13, 0x1C});
+  const std::string finals = "jklmnoXpqrstuvwxy";
+  const std::string characters = "*+,-./=0123456789";
+  for (std::size_t index = 0; index < finals.size(); ++index) {
+    table.add(kSs3 + finals[index], {static_cast<std::uint8_t>(characters[index]), 0});
+  }
+}
+
+// Escape then a key is that key with Alt. ESC O is left out: it begins the SS3 forms.
+void addAltKeys(KeyTable& table) {
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    KeyEvent key = extended(pc_scan_codes::letterKey(letter));
+    table.add(std::string{kEscape, letter}, key);
+    char capital = static_cast<char>(letter - 'a' + 'A');
+    if (capital != 'O') table.add(std::string{kEscape, capital}, key);
+  }
+  for (std::size_t index = 0; index < pc_scan_codes::kDigitRow.size(); ++index) {
+    table.add(std::string{kEscape, pc_scan_codes::kDigitRow[index]},
+              extended(static_cast<std::uint8_t>(pc_scan_codes::kAltDigitRowBase + index)));
+  }
+}
+
+void addTerminfoString(KeyTable& table, const std::string& name, std::uint8_t code) {
+  if (code == 0) return;
+  const char* value = tigetstr(name.c_str());
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  std::string_view bytes(value);
+  // Only escape sequences: single bytes are the decoder's own business.
+  if (bytes.size() >= 2 && bytes[0] == kEscape) table.add(bytes, extended(code));
+}
+
+void addTerminfoKeys(KeyTable& table) {
+  if (cur_term == nullptr) return;
+  struct Named {
+    const char* name;
+    std::uint8_t code;
+  };
+  for (Named key : {Named{"kcuu1", kUp.plain}, Named{"kcud1", kDown.plain},
+                    Named{"kcub1", kLeft.plain}, Named{"kcuf1", kRight.plain},
+                    Named{"khome", kHome.plain}, Named{"kend", kEnd.plain},
+                    Named{"kpp", kPageUp.plain}, Named{"knp", kPageDown.plain},
+                    Named{"kich1", kInsert.plain}, Named{"kdch1", kDelete.plain},
+                    Named{"kb2", kKeypadCenter.plain}, Named{"kcbt", kShiftTab}}) {
+    addTerminfoString(table, key.name, key.code);
+  }
+  for (int number = 1; number <= 12; ++number) {
+    addTerminfoString(table, "kf" + std::to_string(number), functionKey(number).plain);
+  }
+  // The modified forms: kLFT is Shift+Left, kLFT5 Ctrl+Left, kLFT3 Alt+Left, and so on.
+  struct Modifiable {
+    const char* name;
+    PcKey key;
+  };
+  for (Modifiable key : {Modifiable{"LFT", kLeft}, Modifiable{"RIT", kRight}, Modifiable{"UP", kUp},
+                         Modifiable{"DN", kDown}, Modifiable{"HOM", kHome}, Modifiable{"END", kEnd},
+                         Modifiable{"PRV", kPageUp}, Modifiable{"NXT", kPageDown},
+                         Modifiable{"IC", kInsert}, Modifiable{"DC", kDelete}}) {
+    std::string name = std::string("k") + key.name;
+    addTerminfoString(table, name, key.key.shift);
+    addTerminfoString(table, name + '5', key.key.ctrl);
+    addTerminfoString(table, name + '3', key.key.alt);
+  }
+}
+
+}  // namespace
+
+void KeyTable::add(std::string_view bytes, KeyEvent key) {
+  for (const KeyBinding& binding : bindings_) {
+    if (binding.bytes == bytes) return;
+  }
+  bindings_.push_back({std::string(bytes), key});
+}
+
+KeyMatch KeyTable::match(std::string_view input) const {
+  KeyMatch result;
+  for (const KeyBinding& binding : bindings_) {
+    if (input.starts_with(binding.bytes)) {
+      if (result.complete == nullptr || binding.bytes.size() > result.complete->bytes.size()) {
+        result.complete = &binding;
+      }
+    } else if (std::string_view(binding.bytes).starts_with(input)) {
+      result.extendable = true;
+    }
+  }
+  return result;
+}
+
+KeyTable xtermKeyTable() {
+  KeyTable table;
+  addCursorKeys(table);
+  addTildeKeys(table);
+  addFunctionKeyLetters(table);
+  addApplicationKeypad(table);
+  addAltKeys(table);
+  return table;
+}
+
+KeyTable terminalKeyTable() {
+  KeyTable table;
+  addTerminfoKeys(table);
+  const KeyTable xterm = xtermKeyTable();
+  for (const KeyBinding& binding : xterm.bindings()) table.add(binding.bytes, binding.key);
+  return table;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Scan codes of the PC keyboard's typing keys (US layout), for the keys whose character
+// alone does not say everything: letters under Alt, the digit row, the space bar.
+namespace pc_scan_codes {
+
+inline constexpr std::string_view kTopLetterRow = "qwertyuiop";   // 10h-19h
+inline constexpr std::string_view kMiddleLetterRow = "asdfghjkl";  // 1Eh-26h
+inline constexpr std::string_view kBottomLetterRow = "zxcvbnm";    // 2Ch-32h
+inline constexpr std::string_view kDigitRow = "1234567890-=";      // 02h-0Dh
+// Alt with a digit-row key has codes of its own: 78h-83h.
+inline constexpr std::uint8_t kAltDigitRowBase = 0x78;
+inline constexpr std::uint8_t kSpaceBar = 0x39;
+
+// The scan code of the letter key (either case), or 0 for any other character.
+constexpr std::uint8_t letterKey(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  struct Row {
+    std::string_view letters;
+    std::uint8_t first;
+  };
+  for (Row row :
+       {Row{kTopLetterRow, 0x10}, Row{kMiddleLetterRow, 0x1E}, Row{kBottomLetterRow, 0x2C}}) {
+    std::size_t at = row.letters.find(c);
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
+  }
+  return 0;
+}
+
+// The scan code of the key typing this ASCII character: letters, the digit row and the
+// space bar; 0 for the others, whose scan code nothing reads.
+constexpr std::uint8_t typingKey(char c) {
+  if (c == ' ') return kSpaceBar;
+  std::size_t at = kDigitRow.find(c);
+  if (at != std::string_view::npos) return static_cast<std::uint8_t>(0x02 + at);
+  return letterKey(c);
+}
+
+}  // namespace pc_scan_codes

@@ -1,0 +1,39 @@
+#include "platform/redirected_key_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/signal_events.h"
+#include "runtime/program_end.h"
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
+RedirectedKeySource::RedirectedKeySource(int descriptor)
+    : descriptor_(descriptor), buffer_(kBlockSize) {}
+
+std::optional<KeyEvent> RedirectedKeySource::takeKey() {
+  if (next_ == end_ && !refill()) return std::nullopt;
+  return KeyEvent{static_cast<std::uint8_t>(buffer_[next_++]), 0};
+}
+
+// Reads the next block; false at the end of the input (or when it fails). A terminating
+// signal while the read waits ends the program.
+bool RedirectedKeySource::refill() {
+  for (;;) {
+    ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
+    if (count > 0) {
+      next_ = 0;
+      end_ = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count == 0 || errno != EINTR) return false;
+    int signalNumber = signal_events::takeTerminateSignal();
+    if (signalNumber != 0) throw ProgramEnd{128 + signalNumber};
+  }
+}

@@ -1,0 +1,86 @@
+#include "platform/terminal_key_source.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+
+#include "platform/signal_events.h"
+#include "runtime/program_end.h"
+
+namespace {
+
+constexpr int kHangupStatus = 128 + SIGHUP;
+constexpr std::size_t kReadSize = 256;
+
+void endOnTerminateSignal() {
+  if (int signalNumber = signal_events::takeTerminateSignal()) throw ProgramEnd{128 + signalNumber};
+}
+
+}  // namespace
+
+TerminalKeySource::TerminalKeySource(int descriptor, std::uint8_t eraseCharacter)
+    : descriptor_(descriptor), decoder_(terminalKeyTable(), eraseCharacter) {}
+
+std::optional<KeyEvent> TerminalKeySource::takeKey() {
+  if (!decoder_.hasKey()) readAvailable();
+  return decoder_.next(KeyDecoder::Clock::now());
+}
+
+bool TerminalKeySource::keyWaiting() {
+  if (!decoder_.hasKey()) readAvailable();
+  return decoder_.ready(KeyDecoder::Clock::now());
+}
+
+void TerminalKeySource::waitForKey() {
+  if (decoder_.hasKey()) return;
+  endOnTerminateSignal();
+  pollfd watched[2] = {{descriptor_, POLLIN, 0}, {signal_events::wakeupDescriptor(), POLLIN, 0}};
+  poll(watched, 2, pollTimeout());
+  if (watched[1].revents & POLLIN) signal_events::drainWakeups();
+  endOnTerminateSignal();
+}
+
+void TerminalKeySource::discardWaiting() {
+  tcflush(descriptor_, TCIFLUSH);
+  char scratch[kReadSize];
+  while (inputReady() && readInto(scratch, sizeof scratch) > 0) {
+  }
+  decoder_.reset();
+}
+
+bool TerminalKeySource::inputReady() {
+  pollfd watched{descriptor_, POLLIN, 0};
+  if (poll(&watched, 1, 0) <= 0) return false;
+  if (watched.revents & POLLIN) return true;
+  if (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{kHangupStatus};
+  return false;
+}
+
+std::size_t TerminalKeySource::readInto(char* buffer, std::size_t size) {
+  ssize_t count = read(descriptor_, buffer, size);
+  if (count > 0) return static_cast<std::size_t>(count);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  throw ProgramEnd{kHangupStatus};
+}
+
+void TerminalKeySource::readAvailable() {
+  std::size_t size = std::min(kReadSize, decoder_.room());
+  if (size == 0 || !inputReady()) return;
+  char buffer[kReadSize];
+  std::size_t count = readInto(buffer, size);
+  decoder_.feed({buffer, count}, KeyDecoder::Clock::now());
+}
+
+// Until the decoder must settle an incomplete sequence, or for ever.
+int TerminalKeySource::pollTimeout() const {
+  auto deadline = decoder_.deadline();
+  if (!deadline) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+}

@@ -1,0 +1,62 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/key_decoder.h"
+#include "platform/key_table.h"
+
+// Last: term.h defines macros with everyday names.
+#include <term.h>
+
+namespace {
+
+using Clock = KeyDecoder::Clock;
+
+std::optional<KeyEvent> decodeWith(const KeyTable& table, std::string_view bytes) {
+  KeyDecoder decoder(table, 127);
+  Clock::time_point start{};
+  decoder.feed(bytes, start);
+  return decoder.next(start + std::chrono::seconds(1));
+}
+
+// Loads a terminfo entry for the test and puts back whatever was loaded before.
+class LoadedTerminfo {
+ public:
+  explicit LoadedTerminfo(const char* name) : previous_(cur_term) {
+    int nullDevice = open("/dev/null", O_WRONLY);
+    int error = 0;
+    loaded_ = setupterm(name, nullDevice, &error) == 0;  // 0: loaded
+    close(nullDevice);
+  }
+  ~LoadedTerminfo() {
+    if (loaded_) del_curterm(cur_term);
+    set_curterm(previous_);
+  }
+  bool loaded() const { return loaded_; }
+
+ private:
+  TERMINAL* previous_;
+  bool loaded_ = false;
+};
+
+// A VT52 sends ESC A for Up and ESC P for F1, which the xterm forms take for Alt+A and Alt+P.
+TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
+  const KeyTable xterm = xtermKeyTable();
+  EXPECT_EQ(decodeWith(xterm, "\x1b" "A"), (KeyEvent{0, 0x1E}));
+  LoadedTerminfo vt52("vt52");
+  ASSERT_TRUE(vt52.loaded());
+  const KeyTable table = terminalKeyTable();
+  EXPECT_EQ(decodeWith(table, "\x1b" "A"), (KeyEvent{0, 0x48}));
+  EXPECT_EQ(decodeWith(table, "\x1bP"), (KeyEvent{0, 0x3B}));
+  EXPECT_EQ(decodeWith(table, "\x1b?r"), (KeyEvent{0, 0x4C}));
+  // The xterm forms stay.
+  EXPECT_EQ(decodeWith(table, "\x1b[1;5D"), (KeyEvent{0, 0x73}));
+}
+
+TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
+  if (cur_term != nullptr) GTEST_SKIP() << "a terminfo entry is loaded";
+  EXPECT_EQ(terminalKeyTable().bindings().size(), xtermKeyTable().bindings().size());
+}
+
+}  // namespace
