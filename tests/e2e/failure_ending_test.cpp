@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <thread>
 
 #include "e2e_support.h"
@@ -14,12 +14,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The report is written over what the row showed; the rest of the row keeps its cells.
-const std::regex kReportLine("^(.+?) in module SURFACE! at address [0-9A-F]{4}:[0-9A-F]{4}");
-
+// The message in front of " in module SURFACE! at address XXXX:XXXX"; the report is written
+// over what the row showed, and the rest of the row keeps its cells.
 std::string reportedMessage(const std::string& line) {
-  std::smatch match;
-  return std::regex_search(line, match, kReportLine) ? match[1].str() : "no report: " + line;
+  const std::string marker = " in module SURFACE! at address ";
+  std::size_t at = line.find(marker);
+  std::size_t location = at + marker.size();
+  bool hex = at != std::string::npos && at > 0 && line.size() >= location + 9 &&
+             line[location + 4] == ':';
+  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    hex = hex && std::isxdigit(static_cast<unsigned char>(line[location + i])) &&
+          !std::islower(static_cast<unsigned char>(line[location + i]));
+  }
+  return hex ? line.substr(0, at) : "no report: " + line;
 }
 
 // After the prompt shows, a key typed during the pause is thrown away and one typed after it
