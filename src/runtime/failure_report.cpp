@@ -95,7 +95,10 @@ void FailureReport::finishFailureEnding() {
     screen_.present();
     pauseBeforePrompt();
     keys_.discardWaiting();
-    while (!keys_.takeKey()) keys_.waitForKey();
+    while (!keys_.takeKey()) {
+      keys_.waitForKey();
+      screen_.present();  // a resize while waiting redraws the screen
+    }
     writeLineEnd();
   }
   screen_.finish();

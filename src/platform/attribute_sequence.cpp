@@ -1,0 +1,155 @@
+#include "platform/attribute_sequence.h"
+
+#include <array>
+#include <limits>
+
+namespace {
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+
+constexpr std::array<Rgb, 16> kPcPalette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The PC orders its colours blue-green-red, ANSI red-green-blue.
+constexpr std::array<int, 8> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7};
+
+// Entries 16-255 of the 256-colour palette: a 6x6x6 cube, then a ramp of 24 greys. Entries
+// 0-15 are left out because terminals let users change them.
+Rgb palette256Entry(int index) {
+  if (index >= 232) {
+    int grey = 8 + 10 * (index - 232);
+    return {grey, grey, grey};
+  }
+  constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
+  int cube = index - 16;
+  return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
+}
+
+int squaredDistance(Rgb a, Rgb b) {
+  int red = a.red - b.red;
+  int green = a.green - b.green;
+  int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
+
+int nearestPalette256Entry(Rgb colour) {
+  int best = 16;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (int index = 16; index < 256; ++index) {
+    int distance = squaredDistance(colour, palette256Entry(index));
+    if (distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+const std::array<int, 16> kPalette256OfPc = [] {
+  std::array<int, 16> entries{};
+  for (int colour = 0; colour < 16; ++colour) {
+    entries[colour] = nearestPalette256Entry(kPcPalette[colour]);
+  }
+  return entries;
+}();
+
+// Collects SGR parameters, separated by ';', into one sequence.
+class SgrWriter {
+ public:
+  explicit SgrWriter(std::string& out) : out_(out) {}
+
+  void add(int parameter) {
+    out_ += started_ ? ";" : "\x1b[";
+    started_ = true;
+    appendNumber(parameter);
+  }
+
+  void finish() {
+    if (started_) out_ += 'm';
+  }
+
+ private:
+  void appendNumber(int value) {
+    char digits[4];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (count > 0) out_ += digits[--count];
+  }
+
+  std::string& out_;
+  bool started_ = false;
+};
+
+enum class Layer { Foreground, Background };
+
+void addColour(SgrWriter& sgr, Layer layer, int colour, ColourMode mode) {
+  int base = layer == Layer::Foreground ? 30 : 40;
+  switch (mode) {
+    case ColourMode::TrueColour: {
+      Rgb rgb = kPcPalette[colour];
+      for (int parameter : {base + 8, 2, rgb.red, rgb.green, rgb.blue}) sgr.add(parameter);
+      return;
+    }
+    case ColourMode::Palette256:
+      for (int parameter : {base + 8, 5, kPalette256OfPc[colour]}) sgr.add(parameter);
+      return;
+    case ColourMode::Ansi16:
+      sgr.add((colour >= 8 ? base + 60 : base) + kAnsiOfPc[colour % 8]);
+      return;
+    case ColourMode::Ansi8:
+      sgr.add(base + kAnsiOfPc[colour % 8]);
+      return;
+  }
+}
+
+// The pen as the terminal sees it. With 8 colours a bright foreground is the base colour in
+// bold.
+struct Pen {
+  int foreground;
+  int background;
+  bool blink;
+  bool bold;
+};
+
+Pen penOf(std::uint8_t attribute, ColourMode mode) {
+  int foreground = attribute & 0x0F;
+  bool bold = mode == ColourMode::Ansi8 && foreground >= 8;
+  if (mode == ColourMode::Ansi8) foreground %= 8;
+  return {foreground, (attribute >> 4) & 0x07, (attribute & 0x80) != 0, bold};
+}
+
+}  // namespace
+
+void appendAttributeChange(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
+                           ColourMode mode) {
+  if (shown == wanted) return;
+  Pen to = penOf(wanted, mode);
+  SgrWriter sgr(out);
+  bool reset = !shown.has_value();
+  Pen from{};
+  if (!reset) {
+    from = penOf(*shown, mode);
+    reset = (from.blink && !to.blink) || (from.bold && !to.bold);
+  }
+  if (reset) sgr.add(0);
+  if (to.bold && (reset || !from.bold)) sgr.add(1);
+  if (to.blink && (reset || !from.blink)) sgr.add(5);
+  if (reset || from.foreground != to.foreground) {
+    addColour(sgr, Layer::Foreground, to.foreground, mode);
+  }
+  if (reset || from.background != to.background) {
+    addColour(sgr, Layer::Background, to.background, mode);
+  }
+  sgr.finish();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen_display.h"
+#include "platform/attribute_sequence.h"
+#include "platform/cp437_glyphs.h"
+#include "platform/terminal_sequences.h"
+
+// What the display needs to know about the terminal it draws on.
+struct DisplayCapabilities {
+  ColourMode colours;
+  GlyphMode glyphs;
+  TerminalSequences sequences;
+};
+
+// Turns frames into the bytes that update a terminal, remembering what the terminal shows so
+// that each frame writes only what changed. Writes no terminal itself.
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(const DisplayCapabilities& capabilities);
+
+  // Makes the next frame start from a cleared window and draw every cell.
+  void forgetShown() { shownKnown_ = false; }
+
+  // The bytes that bring the terminal from what it shows to `frame`; empty when it already
+  // shows the frame. Valid until the next call; no allocation once constructed.
+  std::string_view render(const ScreenFrame& frame);
+
+ private:
+  enum class Visibility { Unknown, Hidden, Shown };
+  struct CursorPosition {
+    bool known = false;
+    int row = 0;  // 0-based
+    int column = 0;
+  };
+  struct RelativeMove {
+    std::string_view vertical;
+    std::string_view horizontal;
+    std::size_t length() const { return vertical.size() + horizontal.size(); }
+  };
+
+  void startFromClearedWindow();
+  void drawChangedCells(const CellBuffer& cells, bool everyCell);
+  void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute,
+                const CellBuffer& cells);
+  void moveCursorTo(int row, int column, const CellBuffer& cells);
+  std::optional<RelativeMove> relativeMove(int row, int column) const;
+  std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells) const;
+  void hideCursor();
+  void showCursorAt(const ScreenFrame& frame);
+  std::string_view glyph(std::uint8_t character) const;
+
+  const DisplayCapabilities& capabilities_;
+  const TerminalSequences& sequences_;
+  std::string out_;
+  CellBuffer shown_{};
+  bool shownKnown_ = false;
+  CursorPosition cursor_;
+  std::optional<std::uint8_t> pen_;
+  Visibility visibility_ = Visibility::Unknown;
+  std::optional<CursorShape> shape_;
+};

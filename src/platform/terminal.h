@@ -1,0 +1,48 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/frame_renderer.h"
+
+// The terminal the program draws on and reads keys from: its settings, its size and what it
+// can show. While in raw mode it is given back on every ending, a crash or a stop included.
+class Terminal {
+ public:
+  // Standard output if it is a terminal, else standard input, else the controlling terminal;
+  // nullptr when there is none.
+  static std::unique_ptr<Terminal> open();
+
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int descriptor() const { return descriptor_; }
+  int rows() const;
+  int columns() const;
+  std::uint8_t eraseCharacter() const { return savedSettings_.c_cc[VERASE]; }
+  const DisplayCapabilities& capabilities() const { return capabilities_; }
+
+  // Keys arrive byte by byte, unechoed and untranslated (Enter as 13, Ctrl+J as 10, Ctrl+C
+  // and Ctrl+Z as bytes); autowrap is off so that the bottom right cell can be drawn.
+  void enterRawMode();
+  // Puts the settings back, resets the colours and shows the cursor in its default shape;
+  // the window's content stays. Does nothing when not in raw mode.
+  void restore();
+
+  // Writes all the bytes.
+  void write(const char* bytes, std::size_t length);
+
+ private:
+  Terminal(int descriptor, bool ownsDescriptor, const termios& settings,
+           DisplayCapabilities capabilities);
+
+  int descriptor_;
+  bool ownsDescriptor_;
+  termios savedSettings_;
+  DisplayCapabilities capabilities_;
+  bool raw_ = false;
+};

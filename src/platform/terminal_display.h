@@ -1,0 +1,22 @@
+#pragma once
+
+#include "console/screen_display.h"
+#include "platform/frame_renderer.h"
+
+class Terminal;
+
+// Shows the text screen's frames at the top left of a terminal window, writing each frame's
+// changes with one write.
+class TerminalDisplay final : public ScreenDisplay {
+ public:
+  explicit TerminalDisplay(Terminal& terminal);
+
+  // The first frame, and the first after a redraw request (a resize, a resume), clears the
+  // window and draws every cell.
+  void present(const ScreenFrame& frame) override;
+  void ringBell() override;
+
+ private:
+  Terminal& terminal_;
+  FrameRenderer renderer_;
+};

@@ -1,0 +1,112 @@
+#include "platform/terminal_sequences.h"
+
+#include <term.h>
+// <term.h> names its capabilities by macros.
+#undef bell
+
+#include <string_view>
+
+namespace {
+
+struct NamedCapability {
+  std::string_view name;
+  const char* value;
+};
+
+constexpr NamedCapability kXtermCapabilities[] = {
+    {"clear", "\x1b[H\x1b[2J"},
+    {"civis", "\x1b[?25l"},
+    {"cnorm", "\x1b[?12l\x1b[?25h"},
+    {"Ss", "\x1b[%p1%d q"},
+    {"sgr0", "\x1b(B\x1b[m"},
+    {"rmam", "\x1b[?7l"},
+    {"smam", "\x1b[?7h"},
+    {"bel", "\x07"},
+    {"cup", "\x1b[%i%p1%d;%p2%dH"},
+    {"cuf", "\x1b[%p1%dC"},
+    {"cub", "\x1b[%p1%dD"},
+    {"cuu", "\x1b[%p1%dA"},
+    {"cud", "\x1b[%p1%dB"},
+};
+
+// Drops terminfo's padding delays ("$<5>"): the terminals we draw on need none.
+std::string withoutPadding(std::string_view text) {
+  std::string result;
+  while (!text.empty()) {
+    std::size_t start = text.find("$<");
+    std::size_t end = start == std::string_view::npos ? start : text.find('>', start);
+    if (end == std::string_view::npos) {
+      result += text;
+      break;
+    }
+    result += text.substr(0, start);
+    text.remove_prefix(end + 1);
+  }
+  return result;
+}
+
+class SequenceBuilder {
+ public:
+  explicit SequenceBuilder(CapabilityLookup lookup) : lookup_(lookup) {}
+
+  std::string plain(const char* name) const {
+    const char* value = lookup_(name);
+    return value == nullptr ? std::string() : withoutPadding(value);
+  }
+
+  std::string withParameters(const char* name, int first, int second = 0) const {
+    const char* format = lookup_(name);
+    if (format == nullptr) return {};
+    const char* value = tiparm(format, first, second);
+    return value == nullptr ? std::string() : withoutPadding(value);
+  }
+
+ private:
+  CapabilityLookup lookup_;
+};
+
+// DECSCUSR's shapes; the blinking ones, like the PC's cursor.
+constexpr int kDefaultShape = 0;
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
+
+}  // namespace
+
+const char* xtermCapability(const char* name) {
+  for (const NamedCapability& capability : kXtermCapabilities) {
+    if (capability.name == name) return capability.value;
+  }
+  return nullptr;
+}
+
+TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
+  SequenceBuilder builder(lookup);
+  TerminalSequences sequences;
+  sequences.clearScreen = builder.plain("clear");
+  sequences.hideCursor = builder.plain("civis");
+  sequences.showCursor = builder.plain("cnorm");
+  sequences.cursorShapes[static_cast<int>(CursorShape::BottomLine)] =
+      builder.withParameters("Ss", kBlinkingUnderline);
+  sequences.cursorShapes[static_cast<int>(CursorShape::LowerHalf)] =
+      builder.withParameters("Ss", kBlinkingBlock);
+  sequences.defaultCursorShape = builder.withParameters("Ss", kDefaultShape);
+  sequences.resetAttributes = builder.plain("sgr0");
+  sequences.autowrapOff = builder.plain("rmam");
+  sequences.autowrapOn = builder.plain("smam");
+  sequences.bell = builder.plain("bel");
+  sequences.cursorAddresses.reserve(kScreenRows * kScreenColumns);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      sequences.cursorAddresses.push_back(builder.withParameters("cup", row, column));
+    }
+  }
+  for (int count = 1; count < kScreenColumns; ++count) {
+    sequences.right[count] = builder.withParameters("cuf", count);
+    sequences.left[count] = builder.withParameters("cub", count);
+  }
+  for (int count = 1; count < kScreenRows; ++count) {
+    sequences.up[count] = builder.withParameters("cuu", count);
+    sequences.down[count] = builder.withParameters("cud", count);
+  }
+  return sequences;
+}

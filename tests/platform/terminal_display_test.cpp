@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/frame_renderer.h"
+#include "screen_emulator.h"
+
+namespace {
+
+using Kind = EmulatedColour::Kind;
+
+// The colours a terminal has to show for the PC colour numbers, worked out by hand.
+constexpr std::array<int, 16> kPcRgb{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<int, 16> kNearest256{16,  19, 34, 37, 124, 127, 130, 248,
+                                          240, 63, 83, 87, 203, 207, 227, 231};
+constexpr std::array<int, 8> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<ColourMode, 4> kColourModes{ColourMode::TrueColour, ColourMode::Palette256,
+                                                 ColourMode::Ansi16, ColourMode::Ansi8};
+
+EmulatedPen expectedPen(std::uint8_t attribute, ColourMode mode) {
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  EmulatedPen pen;
+  pen.blink = (attribute & 0x80) != 0;
+  switch (mode) {
+    case ColourMode::TrueColour:
+      pen.foreground = {Kind::Rgb, kPcRgb[foreground]};
+      pen.background = {Kind::Rgb, kPcRgb[background]};
+      break;
+    case ColourMode::Palette256:
+      pen.foreground = {Kind::Indexed, kNearest256[foreground]};
+      pen.background = {Kind::Indexed, kNearest256[background]};
+      break;
+    case ColourMode::Ansi16:
+      pen.foreground = {Kind::Ansi, kAnsiOfPc[foreground % 8] + (foreground >= 8 ? 8 : 0)};
+      pen.background = {Kind::Ansi, kAnsiOfPc[background]};
+      break;
+    case ColourMode::Ansi8:
+      pen.foreground = {Kind::Ansi, kAnsiOfPc[foreground % 8]};
+      pen.background = {Kind::Ansi, kAnsiOfPc[background]};
+      pen.bold = foreground >= 8;
+      break;
+  }
+  return pen;
+}
+
+DisplayCapabilities xtermCapabilities(ColourMode colours, GlyphMode glyphs = GlyphMode::Utf8) {
+  return {colours, glyphs, buildTerminalSequences(xtermCapability)};
+}
+
+// A cell buffer filled like the text screen does it.
+struct Cells {
+  CellBuffer buffer;
+
+  explicit Cells(std::uint8_t attribute = 0x07) {
+    for (int offset = 0; offset < kCellBufferSize; offset += 2) {
+      buffer[offset] = ' ';
+      buffer[offset + 1] = attribute;
+    }
+  }
+  Cells& write(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) {
+      int offset = (row - 1) * 160 + (column++ - 1) * 2;
+      buffer[offset] = static_cast<std::uint8_t>(c);
+      buffer[offset + 1] = attribute;
+    }
+    return *this;
+  }
+  Cells& paint(int row, int column, int count, std::uint8_t attribute) {
+    for (int at = column; at < column + count; ++at) {
+      buffer[(row - 1) * 160 + (at - 1) * 2 + 1] = attribute;
+    }
+    return *this;
+  }
+};
+
+// The editor's screen right after start-up on a new file, the cursor on `tile` of page 0.
+Cells editorScreen(int tile) {
+  Cells cells;
+  cells.write(1, 1, std::string(80, ' '), 0x4E)
+      .write(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", 0x4E);
+  for (int t = 0; t < 128; ++t) {
+    std::string label = std::to_string(t);
+    label.insert(0, 4 - label.size(), ' ');
+    int row = 2 + t / 8;
+    int column = 1 + 10 * (t % 8);
+    cells.write(row, column, label, 0x13).write(row, column + 4, "----- ", 0x07);
+  }
+  cells.paint(2 + tile / 8, 5 + 10 * (tile % 8), 6, 0x20);
+  std::string box = " " + std::to_string(tile) + " ";
+  box.resize(6, ' ');
+  cells.write(18, 1, std::string(80, ' '), 0x47).write(18, 38, box, 0x07);
+  for (int row = 19; row <= 21; ++row) cells.write(row, 1, std::string(80, ' '), 0x71);
+  cells.write(20, 2, " ART file: 0 " + std::string(18, ' ') + "Advance Mode: OFF", 0x74)
+      .write(20, 66, "[F1] for help", 0x71);
+  return cells;
+}
+
+ScreenFrame hiddenCursorFrame(const Cells& cells) {
+  return {cells.buffer, false, CursorShape::BottomLine, 1, 1};
+}
+
+// Checks that the emulated terminal shows the frame, cell by cell and the cursor.
+void expectShows(const ScreenEmulator& terminal, const ScreenFrame& frame,
+                 const DisplayCapabilities& capabilities) {
+  int wrongCells = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      int offset = (row - 1) * 160 + (column - 1) * 2;
+      const EmulatedCell& shown = terminal.cell(row, column);
+      std::string_view glyph = cp437Glyph(frame.cells[offset], capabilities.glyphs);
+      EmulatedPen pen = expectedPen(frame.cells[offset + 1], capabilities.colours);
+      if ((shown.glyph != glyph || shown.pen != pen) && ++wrongCells <= 3) {
+        ADD_FAILURE() << "cell " << row << "," << column << " shows '" << shown.glyph
+                      << "', wanted '" << glyph << "' (attribute " << int{frame.cells[offset + 1]}
+                      << ")";
+      }
+    }
+  }
+  EXPECT_EQ(wrongCells, 0);
+  EXPECT_EQ(terminal.cursorVisible(), frame.cursorVisible);
+  if (frame.cursorVisible) {
+    EXPECT_EQ(terminal.cursorRow(), frame.cursorRow);
+    EXPECT_EQ(terminal.cursorColumn(), frame.cursorColumn);
+    EXPECT_EQ(terminal.cursorShape(), frame.cursorShape == CursorShape::BottomLine ? 3 : 1);
+  }
+}
+
+class RendererInEveryColourMode : public testing::TestWithParam<ColourMode> {
+ protected:
+  DisplayCapabilities capabilities = xtermCapabilities(GetParam());
+  FrameRenderer renderer{capabilities};
+  ScreenEmulator terminal;
+
+  std::string_view show(const ScreenFrame& frame) {
+    std::string_view bytes = renderer.render(frame);
+    terminal.feed(bytes);
+    return bytes;
+  }
+};
+
+TEST_P(RendererInEveryColourMode, FirstFrameClearsTheWindowAndDrawsEveryCellInFewBytes) {
+  Cells screen = editorScreen(0);
+  std::string_view bytes = show(hiddenCursorFrame(screen));
+
+  EXPECT_EQ(bytes.substr(0, 7), "\x1b[H\x1b[2J");
+  EXPECT_EQ(terminal.clears(), 1);
+  expectShows(terminal, hiddenCursorFrame(screen), capabilities);
+  EXPECT_LT(bytes.size(), 12u * 1024);
+  RecordProperty("first_frame_bytes", static_cast<int>(bytes.size()));
+}
+
+TEST_P(RendererInEveryColourMode, UnchangedFrameWritesNothing) {
+  Cells screen = editorScreen(0);
+  show(hiddenCursorFrame(screen));
+  EXPECT_EQ(show(hiddenCursorFrame(screen)), "");
+
+  ScreenFrame withCursor{screen.buffer, true, CursorShape::LowerHalf, 5, 1};
+  EXPECT_NE(show(withCursor), "");
+  EXPECT_EQ(show(withCursor), "");
+}
+
+TEST_P(RendererInEveryColourMode, MovingTheHighlightAndTheBoxTextWritesFewBytes) {
+  show(hiddenCursorFrame(editorScreen(0)));
+  Cells next = editorScreen(1);
+  std::string_view bytes = show(hiddenCursorFrame(next));
+
+  expectShows(terminal, hiddenCursorFrame(next), capabilities);
+  EXPECT_LT(bytes.size(), 200u);
+  RecordProperty("highlight_move_bytes", static_cast<int>(bytes.size()));
+}
+
+TEST_P(RendererInEveryColourMode, EveryAttributeChangeLeavesThePenOfTheNewAttribute) {
+  std::string bytes;
+  for (int from = 0; from < 256; ++from) {
+    for (int to = 0; to < 256; ++to) {
+      bytes.clear();
+      // From an unknown pen the whole pen is written, whatever the terminal had before.
+      appendAttributeChange(bytes, std::nullopt, static_cast<std::uint8_t>(from), GetParam());
+      appendAttributeChange(bytes, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                            GetParam());
+      terminal.feed(bytes);
+      ASSERT_EQ(terminal.pen(), expectedPen(static_cast<std::uint8_t>(to), GetParam()))
+          << "from " << from << " to " << to;
+    }
+  }
+}
+
+TEST_P(RendererInEveryColourMode, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
+  for (GlyphMode glyphs : {GlyphMode::Utf8, GlyphMode::Ascii}) {
+    DisplayCapabilities modeCapabilities = xtermCapabilities(GetParam(), glyphs);
+    FrameRenderer modeRenderer(modeCapabilities);
+    ScreenEmulator emulator;
+    std::mt19937 random(1234);
+    Cells cells = editorScreen(0);
+    for (int step = 0; step < 300; ++step) {
+      int changes = std::uniform_int_distribution<int>(0, 40)(random);
+      for (int change = 0; change < changes; ++change) {
+        int offset = std::uniform_int_distribution<int>(0, kCellBufferSize - 1)(random);
+        // Mostly the few attributes of a real screen, so that runs of one pen occur.
+        if (offset % 2 == 1 && random() % 4 != 0) {
+          cells.buffer[offset] = std::array<std::uint8_t, 4>{0x07, 0x13, 0x20, 0x71}[random() % 4];
+        } else {
+          cells.buffer[offset] = static_cast<std::uint8_t>(random());
+        }
+      }
+      if (random() % 20 == 0) modeRenderer.forgetShown();
+      ScreenFrame frame{cells.buffer, random() % 3 == 0,
+                        random() % 2 == 0 ? CursorShape::BottomLine : CursorShape::LowerHalf,
+                        static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1};
+      std::string_view bytes = modeRenderer.render(frame);
+      emulator.feed(bytes);
+      if (glyphs == GlyphMode::Ascii) {
+        for (char byte : bytes) ASSERT_EQ(static_cast<unsigned char>(byte) & 0x80, 0);
+      }
+      SCOPED_TRACE("step " + std::to_string(step));
+      expectShows(emulator, frame, modeCapabilities);
+      if (HasFailure()) return;
+      EXPECT_EQ(modeRenderer.render(frame), "");
+    }
+  }
+}
+
+std::string colourModeName(const testing::TestParamInfo<ColourMode>& mode) {
+  constexpr const char* kNames[] = {"TrueColour", "Palette256", "Ansi16", "Ansi8"};
+  return kNames[static_cast<int>(mode.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Xterm, RendererInEveryColourMode, testing::ValuesIn(kColourModes),
+                         colourModeName);
+
+struct AttributeChangeCase {
+  ColourMode mode;
+  std::optional<std::uint8_t> from;
+  std::uint8_t to;
+  std::string_view sequence;
+};
+
+TEST(AttributeChangeTest, WritesOnlyWhatChangesAndResetsToSwitchSomethingOff) {
+  const AttributeChangeCase cases[] = {
+      {ColourMode::TrueColour, std::nullopt, 0x4E, "\x1b[0;38;2;255;255;85;48;2;170;0;0m"},
+      {ColourMode::TrueColour, 0x07, 0x01, "\x1b[38;2;0;0;170m"},
+      {ColourMode::TrueColour, 0x07, 0x27, "\x1b[48;2;0;170;0m"},
+      {ColourMode::TrueColour, 0x07, 0x87, "\x1b[5m"},
+      {ColourMode::TrueColour, 0x87, 0x07, "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
+      {ColourMode::TrueColour, 0x20, 0x20, ""},
+      {ColourMode::Palette256, std::nullopt, 0x07, "\x1b[0;38;5;248;48;5;16m"},
+      {ColourMode::Palette256, 0x07, 0x13, "\x1b[38;5;37;48;5;19m"},
+      {ColourMode::Ansi16, std::nullopt, 0x1E, "\x1b[0;93;44m"},
+      {ColourMode::Ansi16, 0x07, 0x04, "\x1b[31m"},
+      {ColourMode::Ansi16, 0x07, 0x36, "\x1b[33;46m"},
+      {ColourMode::Ansi8, std::nullopt, 0x0E, "\x1b[0;1;33;40m"},
+      {ColourMode::Ansi8, 0x06, 0x0E, "\x1b[1m"},
+      {ColourMode::Ansi8, 0x0E, 0x06, "\x1b[0;33;40m"},
+  };
+  for (const AttributeChangeCase& change : cases) {
+    std::string bytes;
+    appendAttributeChange(bytes, change.from, change.to, change.mode);
+    EXPECT_EQ(bytes, change.sequence) << "to " << int{change.to};
+    EXPECT_LE(bytes.size(), kLongestAttributeChange);
+  }
+}
+
+// Cursor and move sequences on a plain light-grey screen, after the first frame.
+class RendererOnPlainScreen : public testing::Test {
+ protected:
+  DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
+  FrameRenderer renderer{capabilities};
+  Cells cells;
+
+  void SetUp() override { renderer.render(hiddenCursorFrame(cells)); }
+};
+
+TEST_F(RendererOnPlainScreen, CursorIsShownInItsShapeAtItsCellAndHiddenAgain) {
+  EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::BottomLine, 5, 1}),
+            "\x1b[5;1H\x1b[?12l\x1b[?25h\x1b[3 q");
+  EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 1}), "\x1b[1 q");
+  EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 3}), "  ");
+  EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 2, 3}), "\x1b[3A");
+  EXPECT_EQ(renderer.render({cells.buffer, false, CursorShape::LowerHalf, 2, 3}), "\x1b[?25l");
+  EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 2, 3}),
+            "\x1b[?12l\x1b[?25h\x1b[1 q");
+}
+
+TEST_F(RendererOnPlainScreen, CursorShapeIsLeftAloneWhereTheTerminalCannotChangeIt) {
+  DisplayCapabilities noShapes = capabilities;
+  noShapes.sequences.cursorShapes = {};
+  FrameRenderer plainRenderer(noShapes);
+  plainRenderer.render(hiddenCursorFrame(cells));
+  EXPECT_EQ(plainRenderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 1}),
+            "\x1b[5;1H\x1b[?12l\x1b[?25h");
+}
+
+TEST(FrameRendererTest, MovesAreShort) {
+  // Two cells of another colour at row 10, columns 6-7; after the first frame the cursor's
+  // place is unknown and the pen is light grey on black.
+  Cells base = Cells().paint(10, 6, 2, 0x17);
+  struct MoveCase {
+    const char* what;
+    Cells next;
+    std::string_view bytes;
+  };
+  const MoveCase cases[] = {
+      // The cells between have the pen: writing them again is shorter than a move.
+      {"same pen between", Cells(base).write(10, 5, "X", 0x17).write(10, 8, "Y", 0x17),
+       "\x1b[10;5H\x1b[48;2;0;0;170mX  Y"},
+      {"other pen between", Cells(base).write(10, 5, "X", 0x07).write(10, 8, "Y", 0x07),
+       "\x1b[10;5HX\x1b[2CY"},
+      {"two rows down", Cells(base).write(10, 5, "X", 0x07).write(12, 6, "Y", 0x07),
+       "\x1b[10;5HX\x1b[2BY"},
+      // After the last column the cursor's place depends on the terminal.
+      {"after the last column", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
+       "\x1b[24;80HX\x1b[25;1HY"},
+  };
+  DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
+  for (const MoveCase& move : cases) {
+    FrameRenderer renderer(capabilities);
+    renderer.render(hiddenCursorFrame(base));
+    EXPECT_EQ(renderer.render(hiddenCursorFrame(move.next)), move.bytes) << move.what;
+  }
+}
+
+TEST_F(RendererOnPlainScreen, RedrawAfterForgettingClearsAndDrawsEverything) {
+  renderer.forgetShown();
+  ScreenEmulator terminal;
+  terminal.feed(renderer.render(hiddenCursorFrame(cells)));
+  EXPECT_EQ(terminal.clears(), 1);
+  expectShows(terminal, hiddenCursorFrame(cells), capabilities);
+}
+
+TEST_F(RendererOnPlainScreen, WorstFrameFitsInTheBufferReservedAtTheStart) {
+  const char* buffer = renderer.render(hiddenCursorFrame(Cells().write(1, 1, "x", 0x07))).data();
+  // Every cell a three-byte glyph in a pen of its own, drawn from a cleared window.
+  Cells worst;
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    worst.buffer[cell * 2] = 0xDB;
+    worst.buffer[cell * 2 + 1] = static_cast<std::uint8_t>(cell % 2 == 0 ? 0xF7 : 0x8F);
+  }
+  renderer.forgetShown();
+  std::string_view bytes = renderer.render({worst.buffer, true, CursorShape::LowerHalf, 25, 80});
+  EXPECT_GT(bytes.size(), 2000u * 30);
+  EXPECT_EQ(bytes.data(), buffer);
+}
+
+}  // namespace
