@@ -1,6 +1,7 @@
 #include "platform/frame_renderer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -23,6 +24,7 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   out_.reserve(kScreenRows * kScreenColumns * perCell + sequences_.clearScreen.size() +
                sequences_.hideCursor.size() + sequences_.showCursor.size() + longestShape +
                longestMove);
+  alternative_.reserve(out_.capacity());
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
@@ -44,18 +46,69 @@ void FrameRenderer::startFromClearedWindow() {
   shownKnown_ = true;
 }
 
+// Draws the changed cells twice, in screen order and grouped by colour, and keeps the shorter:
+// a colour change can cost several times a cursor move, so a page of alternating colours is
+// cheaper drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      int offset = cellOffset(row, column);
-      std::uint8_t character = cells[offset];
-      std::uint8_t attribute = cells[offset + 1];
-      if (!everyCell && shown_[offset] == character && shown_[offset + 1] == attribute) continue;
-      drawCell(row, column, character, attribute, cells);
-      shown_[offset] = character;
-      shown_[offset + 1] = attribute;
-    }
+  int changedCount = 0;
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    int offset = cell * 2;
+    changed_[cell] = everyCell || shown_[offset] != cells[offset] ||
+                     shown_[offset + 1] != cells[offset + 1];
+    changedCount += changed_[cell];
   }
+  if (changedCount == 0) return;
+
+  const std::size_t start = out_.size();
+  const CursorPosition cursorBefore = cursor_;
+  const std::optional<std::uint8_t> penBefore = pen_;
+  drawInScreenOrder(cells);
+  alternative_.assign(out_, start);
+  const CursorPosition cursorAfter = cursor_;
+  const std::optional<std::uint8_t> penAfter = pen_;
+
+  out_.resize(start);
+  cursor_ = cursorBefore;
+  pen_ = penBefore;
+  drawByColour(cells);
+  if (out_.size() - start > alternative_.size()) {
+    out_.resize(start);
+    out_ += alternative_;
+    cursor_ = cursorAfter;
+    pen_ = penAfter;
+  }
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    if (!changed_[cell]) continue;
+    shown_[cell * 2] = cells[cell * 2];
+    shown_[cell * 2 + 1] = cells[cell * 2 + 1];
+  }
+}
+
+void FrameRenderer::drawInScreenOrder(const CellBuffer& cells) {
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    if (changed_[cell]) drawCell(cell, cells);
+  }
+}
+
+// One colour after the other, the current pen first, each in screen order.
+void FrameRenderer::drawByColour(const CellBuffer& cells) {
+  std::array<bool, 256> drawn{};
+  auto drawColour = [&](std::uint8_t attribute) {
+    drawn[attribute] = true;
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+      if (changed_[cell] && cells[cell * 2 + 1] == attribute) drawCell(cell, cells);
+    }
+  };
+  if (pen_) drawColour(*pen_);
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    std::uint8_t attribute = cells[cell * 2 + 1];
+    if (changed_[cell] && !drawn[attribute]) drawColour(attribute);
+  }
+}
+
+void FrameRenderer::drawCell(int cell, const CellBuffer& cells) {
+  drawCell(cell / kScreenColumns, cell % kScreenColumns, cells[cell * 2], cells[cell * 2 + 1],
+           cells);
 }
 
 void FrameRenderer::drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute,

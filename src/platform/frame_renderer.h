@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class FrameRenderer {
 
   void startFromClearedWindow();
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
+  void drawInScreenOrder(const CellBuffer& cells);
+  void drawByColour(const CellBuffer& cells);
+  void drawCell(int cell, const CellBuffer& cells);
   void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute,
                 const CellBuffer& cells);
   void moveCursorTo(int row, int column, const CellBuffer& cells);
@@ -57,6 +61,8 @@ class FrameRenderer {
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   std::string out_;
+  std::string alternative_;  // the other drawing order of the same frame
+  std::array<bool, kScreenRows * kScreenColumns> changed_{};
   CellBuffer shown_{};
   bool shownKnown_ = false;
   CursorPosition cursor_;

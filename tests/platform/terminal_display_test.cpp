@@ -298,9 +298,11 @@ TEST_F(RendererOnPlainScreen, CursorShapeIsLeftAloneWhereTheTerminalCannotChange
 }
 
 TEST(FrameRendererTest, MovesAreShort) {
-  // Two cells of another colour at row 10, columns 6-7; after the first frame the cursor's
-  // place is unknown and the pen is light grey on black.
-  Cells base = Cells().paint(10, 6, 2, 0x17);
+  // Two cells of another colour at row 10, columns 6-7; after the frames that set it up, the
+  // cursor's place is unknown (the last cell drawn is in column 80) and the pen is light grey
+  // on black.
+  const Cells first = Cells().paint(10, 6, 2, 0x17);
+  const Cells base = Cells(first).write(25, 80, "Z", 0x07);
   struct MoveCase {
     const char* what;
     Cells next;
@@ -321,9 +323,33 @@ TEST(FrameRendererTest, MovesAreShort) {
   DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
   for (const MoveCase& move : cases) {
     FrameRenderer renderer(capabilities);
+    renderer.render(hiddenCursorFrame(first));
     renderer.render(hiddenCursorFrame(base));
     EXPECT_EQ(renderer.render(hiddenCursorFrame(move.next)), move.bytes) << move.what;
   }
+}
+
+TEST(FrameRendererTest, AlternatingColoursAreDrawnOneColourAtATime) {
+  // A page turn: every tile label and material label of rows 2-17 changes, in two colours.
+  Cells before;
+  Cells after;
+  for (int row = 2; row <= 17; ++row) {
+    for (int column = 1; column <= 80; column += 10) {
+      before.write(row, column, "   0", 0x13).write(row, column + 4, "----- ", 0x07);
+      after.write(row, column, " 128", 0x13).write(row, column + 4, "stone ", 0x07);
+    }
+  }
+  DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
+  FrameRenderer renderer(capabilities);
+  renderer.render(hiddenCursorFrame(before));
+  std::string_view bytes = renderer.render(hiddenCursorFrame(after));
+  // 128 colour changes of some 30 bytes each would already pass 6 KB.
+  EXPECT_LT(bytes.size(), 4000u);
+  ScreenEmulator terminal;
+  FrameRenderer fresh(capabilities);
+  terminal.feed(fresh.render(hiddenCursorFrame(before)));
+  terminal.feed(fresh.render(hiddenCursorFrame(after)));
+  expectShows(terminal, hiddenCursorFrame(after), capabilities);
 }
 
 TEST_F(RendererOnPlainScreen, RedrawAfterForgettingClearsAndDrawsEverything) {
@@ -343,8 +369,9 @@ TEST_F(RendererOnPlainScreen, WorstFrameFitsInTheBufferReservedAtTheStart) {
     worst.buffer[cell * 2 + 1] = static_cast<std::uint8_t>(cell % 2 == 0 ? 0xF7 : 0x8F);
   }
   renderer.forgetShown();
+  // Drawn in screen order first, in the same buffer, before the shorter order is chosen.
   std::string_view bytes = renderer.render({worst.buffer, true, CursorShape::LowerHalf, 25, 80});
-  EXPECT_GT(bytes.size(), 2000u * 30);
+  EXPECT_GT(bytes.size(), 2000u * 3);
   EXPECT_EQ(bytes.data(), buffer);
 }
 
