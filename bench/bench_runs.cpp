@@ -1,0 +1,163 @@
+#include "bench_runs.h"
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "editor_driver.h"
+#include "harness/scratch_directory.h"
+#include "process_probe.h"
+#include "scripted_edits.h"
+
+namespace {
+
+constexpr int kTiles = 48 * 128;
+
+// A table whose pages all differ, so that every page turn redraws the labels.
+std::string surfaceFixture() {
+  std::string bytes(kTiles, '\0');
+  for (int tile = 0; tile < kTiles; ++tile) {
+    bytes[static_cast<std::size_t>(tile)] = static_cast<char>((tile * 7 + tile / 128) % 15);
+  }
+  return bytes;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SessionOptions sessionFor(const std::filesystem::path& program,
+                          const std::filesystem::path& directory) {
+  SessionOptions options;
+  options.command = {program.string()};
+  options.workingDirectory = directory;
+  return options;
+}
+
+void progress(const char* step) { std::cerr << "bench: " << step << "...\n"; }
+
+// Each editor press right after a press in the floor program, so that both meet the same
+// conditions of the machine.
+class PairedPresses {
+ public:
+  PairedPresses(EchoFloorDriver& floor, UpdateFigure& floorFigure)
+      : floor_(floor), floorFigure_(floorFigure) {}
+
+  void add(UpdateFigure& figure, const std::function<UpdateSample()>& press) {
+    floorFigure_.add(floor_.press());
+    figure.add(press());
+  }
+
+ private:
+  EchoFloorDriver& floor_;
+  UpdateFigure& floorFigure_;
+};
+
+void measureStartUps(const SessionOptions& editor, const SessionOptions& floor,
+                     BenchFigures& figures) {
+  progress("start-up");
+  for (int run = 0; run < kStartUpRepetitions; ++run) {
+    figures.floorStartUp.add(measureStartUp(floor, showsEchoFloorStart));
+    figures.startUp.add(measureStartUp(editor, showsStartUpScreen));
+  }
+}
+
+void measureKeys(EditorDriver& editor, PairedPresses& presses, BenchFigures& figures) {
+  progress("cursor moves");
+  for (int press = 0; press < kKeyRepetitions; ++press) {
+    presses.add(figures.cursorMove, [&] { return editor.moveRight(); });
+  }
+  progress("page turns");
+  for (int press = 0; press < kKeyRepetitions; ++press) {
+    presses.add(figures.pageTurn, [&] { return editor.turnPage(); });
+  }
+  progress("material keys");
+  for (int press = 0; press < kKeyRepetitions; ++press) {
+    presses.add(figures.materialKey, [&] { return editor.setMaterial(); });
+  }
+  progress("help screen");
+  for (int press = 0; press < kKeyRepetitions; ++press) {
+    presses.add(figures.helpOpen, [&] { return editor.openHelp(); });
+    presses.add(figures.helpClose, [&] { return editor.closeHelp(); });
+  }
+  progress("go-to command");
+  for (int press = 0; press < kKeyRepetitions; ++press) {
+    presses.add(figures.goToPrompt, [&] { return editor.startGoTo(); });
+    presses.add(figures.goToDigit, [&] { return editor.typeArchive(); });
+    presses.add(figures.goToPage, [&] { return editor.finishGoTo(); });
+  }
+}
+
+std::vector<double> measureIdle(pid_t pid) {
+  progress("idle processor use");
+  const std::chrono::seconds span{kIdleSeconds};
+  std::vector<double> percent;
+  for (int run = 0; run < kIdleRepetitions; ++run) {
+    const auto before = processorTime(pid);
+    std::this_thread::sleep_for(span);
+    percent.push_back(100 * (processorTime(pid) - before) / span);
+  }
+  return percent;
+}
+
+// A running program's first screen, taken in before its keys are measured.
+void awaitFirstScreen(TimedTerminal& terminal,
+                      const std::function<bool(const TimedTerminal&)>& shown) {
+  terminal.waitForUpdate([&] { return shown(terminal); }, kUpdateQuiet, kUpdateTimeout);
+}
+
+void measureSessions(const SessionOptions& editorOptions, const SessionOptions& floorOptions,
+                     BenchFigures& figures) {
+  TimedTerminal floorTerminal(floorOptions);
+  awaitFirstScreen(floorTerminal, showsEchoFloorStart);
+  TimedTerminal editorTerminal(editorOptions);
+  awaitFirstScreen(editorTerminal, showsStartUpScreen);
+  EchoFloorDriver floor(floorTerminal);
+  EditorDriver editor(editorTerminal);
+  PairedPresses presses(floor, figures.floorKey);
+  measureKeys(editor, presses, figures);
+  figures.idlePercent = measureIdle(editorTerminal.pid());
+  figures.peakKiB = static_cast<double>(peakResidentKiB(editorTerminal.pid()));
+}
+
+std::vector<double> measureScriptedEdits(const std::filesystem::path& editor) {
+  progress("scripted edits");
+  const ScratchDirectory directory;
+  const std::filesystem::path keys = directory.path() / "keys";
+  const std::filesystem::path surface = directory.path() / "surface.dat";
+  writeFile(keys, scriptedEditKeys(kScriptedKeys));
+  const std::string expected = surfaceAfterScriptedEdits(surfaceFixture(), kScriptedKeys);
+  std::vector<double> seconds;
+  for (int run = 0; run < kScriptedRepetitions; ++run) {
+    writeFile(surface, surfaceFixture());
+    seconds.push_back(runScriptedEdits(editor, directory.path(), keys));
+    if (readFile(surface) != expected) {
+      throw std::runtime_error("the scripted edits left surface.dat other than expected");
+    }
+  }
+  return seconds;
+}
+
+}  // namespace
+
+BenchFigures runBenchmarks(const BenchPrograms& programs) {
+  BenchFigures figures;
+  const ScratchDirectory floorDirectory;
+  const ScratchDirectory editorDirectory;
+  writeFile(editorDirectory.path() / "surface.dat", surfaceFixture());
+  const SessionOptions editor = sessionFor(programs.editor, editorDirectory.path());
+  const SessionOptions floor = sessionFor(programs.echoFloor, floorDirectory.path());
+  measureStartUps(editor, floor, figures);
+  measureSessions(editor, floor, figures);
+  figures.scriptedSeconds = measureScriptedEdits(programs.editor);
+  return figures;
+}

@@ -1,0 +1,106 @@
+#include "editor_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "harness/terminal_keys.h"
+
+namespace {
+
+constexpr Rgb kHighlightGreen{0x00, 0xAA, 0x00};
+constexpr const char* kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
+constexpr int kPages = 48;
+
+// A tile number as its label shows it: right-aligned in four characters.
+std::string tileLabel(int tile) {
+  const std::string number = std::to_string(tile);
+  return std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number;
+}
+
+// A printed number, a blank on each side, at the start of the six-character box.
+std::string boxText(int tile) {
+  std::string text = " " + std::to_string(tile) + " ";
+  text.resize(6, ' ');
+  return text;
+}
+
+}  // namespace
+
+bool showsStartUpScreen(const TimedTerminal& terminal) {
+  return terminal.text(1, 22, 37) == kTitle && terminal.text(17, 71, 4) == tileLabel(127) &&
+         terminal.text(18, 38, 6) == boxText(0) && terminal.cell(2, 5).background == kHighlightGreen;
+}
+
+bool EditorDriver::boxShowsCursorTile() const {
+  return terminal_.text(18, 38, 6) == boxText(tile());
+}
+
+bool EditorDriver::cursorHighlighted() const {
+  return terminal_.cell(cursorRow(), labelColumn()).background == kHighlightGreen &&
+         terminal_.cell(cursorRow(), labelColumn() + 5).background == kHighlightGreen;
+}
+
+bool EditorDriver::pageShown() const {
+  const int first = page_ * 128;
+  return terminal_.text(2, 1, 4) == tileLabel(first) &&
+         terminal_.text(17, 71, 4) == tileLabel(first + 127) && boxShowsCursorTile() &&
+         cursorHighlighted();
+}
+
+UpdateSample EditorDriver::moveRight() {
+  cell_ = (cell_ + 1) % 128;
+  return measureKey(terminal_, keySequence(Key::Right),
+                    [this] { return boxShowsCursorTile() && cursorHighlighted(); });
+}
+
+UpdateSample EditorDriver::turnPage() {
+  page_ = (page_ + 1) % kPages;
+  return measureKey(terminal_, keySequence(Key::PageDown), [this] { return pageShown(); });
+}
+
+UpdateSample EditorDriver::setMaterial() {
+  const bool showsWood = terminal_.text(cursorRow(), labelColumn(), 6) == "wood  ";
+  const std::string label = showsWood ? "flesh " : "wood  ";
+  return measureKey(terminal_, showsWood ? "4" : "3", [this, &label] {
+    return terminal_.text(cursorRow(), labelColumn(), 6) == label && cursorHighlighted();
+  });
+}
+
+UpdateSample EditorDriver::openHelp() {
+  return measureKey(terminal_, keySequence(Key::F1), [this] {
+    return terminal_.text(5, 8, 10) == "[~] = none" && terminal_.text(13, 50, 12) == "[ESC] = quit" &&
+           terminal_.cell(17, 80).background == kHighlightGreen;
+  });
+}
+
+UpdateSample EditorDriver::closeHelp() {
+  // A key that is no command only closes the help screen.
+  return measureKey(terminal_, "x", [this] { return pageShown(); });
+}
+
+UpdateSample EditorDriver::startGoTo() {
+  return measureKey(terminal_, "g",
+                    [this] { return terminal_.text(20, 3, 17) == " Go to ART file? "; });
+}
+
+UpdateSample EditorDriver::typeArchive() {
+  typedArchive_ = page_ / 2 == 5 ? 6 : 5;
+  const std::string digit = std::to_string(typedArchive_);
+  return measureKey(terminal_, digit, [this, &digit] { return terminal_.text(20, 20, 1) == digit; });
+}
+
+UpdateSample EditorDriver::finishGoTo() {
+  page_ = typedArchive_ * 2;
+  const std::string archive = " ART file: " + std::to_string(typedArchive_) + " ";
+  return measureKey(terminal_, keySequence(Key::Enter), [this, &archive] {
+    return terminal_.text(20, 2, 13) == archive && pageShown();
+  });
+}
+
+UpdateSample EchoFloorDriver::press() {
+  const std::string key(1, next_);
+  next_ = next_ == 'a' ? 'b' : 'a';
+  return measureKey(terminal_, key, [this, &key] { return terminal_.text(1, 1, 1) == key; });
+}
+
+bool showsEchoFloorStart(const TimedTerminal& terminal) { return terminal.text(1, 1, 1) == ">"; }

@@ -1,0 +1,167 @@
+#include "least_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kGrey{170, 170, 170};
+constexpr Rgb kBlue{0, 0, 170};
+
+// A screen of blanks, grey on black, with the pen the same and the cursor hidden at the top left.
+ScreenFrame blankFrame(int rows = 4, int columns = 10) {
+  ScreenFrame frame;
+  frame.rows = rows;
+  frame.columns = columns;
+  CellLook blank;
+  blank.characters[0] = U' ';
+  blank.foreground = kGrey;
+  blank.background = kBlack;
+  frame.cells.assign(static_cast<std::size_t>(rows * columns), blank);
+  frame.pen = {kGrey, kBlack, false, false};
+  frame.cursorVisible = false;
+  return frame;
+}
+
+CellLook& cellAt(ScreenFrame& frame, int row, int column) {
+  return frame.cells[static_cast<std::size_t>((row - 1) * frame.columns + column - 1)];
+}
+
+void put(ScreenFrame& frame, int row, int column, std::u32string_view text) {
+  for (char32_t c : text) cellAt(frame, row, column++).characters[0] = c;
+}
+
+struct LeastBytesCase {
+  const char* name;
+  std::function<void(ScreenFrame& before, ScreenFrame& after)> change;
+  std::size_t expected;
+};
+
+class LeastBytesTest : public ::testing::TestWithParam<LeastBytesCase> {};
+
+TEST_P(LeastBytesTest, CountsTheShortestUpdate) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  GetParam().change(before, after);
+  EXPECT_EQ(leastUpdateBytes(before, after), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, LeastBytesTest,
+    ::testing::Values(
+        LeastBytesCase{"NothingChanged", [](ScreenFrame&, ScreenFrame&) {}, 0},
+        LeastBytesCase{"CharacterUnderTheCursor",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"x"); }, 1},
+        // "\e[3;7H" then the character.
+        LeastBytesCase{"CharacterElsewhere",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 7, U"x"); }, 7},
+        // "\e[3H" (column 1 needs no number) or "\e[2B".
+        LeastBytesCase{"StartOfARow",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 1, U"ab"); }, 6},
+        // A line feed keeps the column.
+        LeastBytesCase{"RowBelow",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 2, 1, U"a"); }, 2},
+        // "\e[38;2;0;0;170m" then the character.
+        LeastBytesCase{"NewForeground",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         put(after, 1, 1, U"x");
+                         cellAt(after, 1, 1).foreground = kBlue;
+                       },
+                       16},
+        // A blank shows no foreground: only its background counts.
+        LeastBytesCase{"BlankWithOtherForeground",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         cellAt(after, 1, 4).foreground = kBlue;
+                       },
+                       0},
+        // The three blanks before it rewritten, "\e[48;2;0;0;170m", then the blank.
+        LeastBytesCase{"BlankWithOtherBackground",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         cellAt(after, 1, 4).background = kBlue;
+                       },
+                       3 + 15 + 1},
+        // Rewriting the two unchanged cells between the runs is shorter than "\e[2C".
+        LeastBytesCase{"ShortGapRewritten",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"a  b"); }, 4},
+        // "\e[5C" is shorter than rewriting five cells.
+        LeastBytesCase{"LongGapMovedOver",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"a     b"); },
+                       1 + 4 + 1},
+        // "\e[9C", then after the last column the next character lands at the start of the
+        // next row.
+        LeastBytesCase{"RunWrapsIntoTheNextRow",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         put(after, 1, 10, U"a");
+                         put(after, 2, 1, U"b");
+                       },
+                       4 + 1 + 1},
+        // U+2588 is three bytes in UTF-8.
+        LeastBytesCase{"WideEncoding",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"\u2588"); }, 3},
+        // Writing "x" at 2,2 leaves the writing position at 2,3; the cursor then goes back to
+        // 2,2 with a backspace and is shown with "\e[?25h".
+        LeastBytesCase{"CursorShownOnTheChange",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         put(after, 2, 2, U"x");
+                         after.cursorVisible = true;
+                         after.cursorRow = 2;
+                         after.cursorColumn = 2;
+                       },
+                       6 + 1 + 1 + 6},
+        // The cursor stays hidden: where it ends up does not matter.
+        LeastBytesCase{"HiddenCursorNotPlaced",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         after.cursorRow = 4;
+                         after.cursorColumn = 9;
+                       },
+                       0}),
+    [](const ::testing::TestParamInfo<LeastBytesCase>& info) { return info.param.name; });
+
+TEST(LeastBytes, OneSequenceSetsTheCursorShapeAndBlinking) {
+  ScreenFrame before = blankFrame();
+  before.cursorVisible = true;
+  ScreenFrame after = before;
+  after.cursorShape = 2;
+  after.cursorBlinking = !before.cursorBlinking;
+  EXPECT_EQ(leastUpdateBytes(before, after), 5u);  // "\e[4 q"
+  after.cursorVisible = false;
+  EXPECT_EQ(leastUpdateBytes(before, after), 6u);  // a hidden cursor needs only "\e[?25l"
+}
+
+// A blank that needs a new background shares its sequence with the foreground of the
+// character after it: "\e[38;2;0;0;170;48;2;0;0;170m" " x", not two sequences.
+TEST(LeastBytes, BlankReadiesThePenForTheNextCharacter) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  put(after, 1, 1, U" x");
+  for (int column : {1, 2}) cellAt(after, 1, column).background = kBlue;
+  cellAt(after, 1, 2).foreground = kBlue;
+  EXPECT_EQ(leastUpdateBytes(before, after), 3u + 12 + 1 + 12 + 2);
+}
+
+TEST(LeastBytes, StartsFromThePenTheTerminalHas) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  put(after, 1, 1, U"x");
+  cellAt(after, 1, 1).foreground = kBlue;
+  before.pen.foreground = kBlue;
+  EXPECT_EQ(leastUpdateBytes(before, after), 1u);
+}
+
+TEST(LeastBytes, ChangesOnlyWhatDiffersInOneSequence) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  put(after, 1, 1, U"xy");
+  for (int column : {1, 2}) {
+    cellAt(after, 1, column).foreground = kBlue;
+    cellAt(after, 1, column).background = kGrey;
+  }
+  cellAt(after, 1, 2).bold = true;
+  // "\e[38;2;0;0;170;48;2;170;170;170m" x "\e[1m" y
+  EXPECT_EQ(leastUpdateBytes(before, after), 3u + 12 + 1 + 16 + 1 + 4 + 1);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "report_rows.h"
+
+#include <optional>
+#include <string>
+
+#include "samples.h"
+
+namespace {
+
+// What an update figure must stay within; unset limits do not apply.
+struct UpdateTargets {
+  std::optional<double> floorRatio;
+  std::optional<double> seconds;
+  std::optional<double> bytes;
+  std::optional<double> leastRatio = 1.5;
+
+  UpdateTargets& withinFloor(double ratio) {
+    floorRatio = ratio;
+    return *this;
+  }
+  UpdateTargets& under(double limit) {
+    seconds = limit;
+    return *this;
+  }
+  UpdateTargets& fewerBytesThan(double limit) {
+    bytes = limit;
+    return *this;
+  }
+  UpdateTargets& noLeastRatio() {
+    leastRatio.reset();
+    return *this;
+  }
+};
+
+// Collects the targets of a line and the ones it misses.
+class Verdict {
+ public:
+  void check(bool met, const std::string& target) {
+    targets_ += (targets_.empty() ? "" : ", ") + target;
+    if (!met) missed_ += (missed_.empty() ? "" : ", ") + target;
+  }
+  const std::string& targets() const { return targets_; }
+  std::string result() const {
+    if (targets_.empty()) return "";
+    return missed_.empty() ? "met" : "MISSED " + missed_;
+  }
+
+ private:
+  std::string targets_;
+  std::string missed_;
+};
+
+std::string byteLimit(double bytes) {
+  return bytes >= 1000 ? formatNumber(bytes / 1000, 0) + " KB" : formatNumber(bytes, 0) + " B";
+}
+
+std::string ratioLimit(double ratio, const char* of) {
+  return "<= " + formatNumber(ratio, 1) + "x " + of;
+}
+
+ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double floorSeconds,
+                    const UpdateTargets& targets) {
+  const double seconds = median(figure.seconds);
+  const double bytes = median(figure.bytes);
+  const double least = median(figure.leastBytes);
+  const double floorRatio = seconds / floorSeconds;
+  const double leastRatio = bytes / least;
+  Verdict verdict;
+  if (targets.seconds) {
+    verdict.check(seconds < *targets.seconds,
+                  "< " + formatNumber(*targets.seconds * 1e3, 0) + " ms");
+  }
+  if (targets.floorRatio) {
+    verdict.check(floorRatio <= *targets.floorRatio, ratioLimit(*targets.floorRatio, "floor"));
+  }
+  if (targets.bytes) verdict.check(bytes < *targets.bytes, "< " + byteLimit(*targets.bytes));
+  if (targets.leastRatio) {
+    verdict.check(leastRatio <= *targets.leastRatio, ratioLimit(*targets.leastRatio, "least"));
+  }
+  return {name,
+          formatDuration(seconds),
+          formatNumber(floorRatio, 2),
+          formatNumber(bytes, 0),
+          formatNumber(least, 0),
+          formatNumber(leastRatio, 2),
+          verdict.targets(),
+          verdict.result()};
+}
+
+ReportRow valueRow(const std::string& name, const std::string& value, const std::string& target,
+                   std::optional<bool> met) {
+  ReportRow row{name, value, "", "", "", "", target, ""};
+  if (met) row.verdict = *met ? "met" : "MISSED " + target;
+  return row;
+}
+
+}  // namespace
+
+std::vector<ReportRow> reportRows(const BenchFigures& figures) {
+  const double floorStart = median(figures.floorStartUp.seconds);
+  const double floorKey = median(figures.floorKey.seconds);
+  const UpdateTargets anyKey;
+  std::vector<ReportRow> rows{
+      updateRow("start-up to first frame", figures.startUp, floorStart,
+                UpdateTargets{}.under(20e-3).fewerBytesThan(12000)),
+      updateRow("cursor move (Right)", figures.cursorMove, floorKey,
+                UpdateTargets{}.withinFloor(1.5).fewerBytesThan(200)),
+      updateRow("page turn (Page Down)", figures.pageTurn, floorKey,
+                UpdateTargets{}.withinFloor(2.0).fewerBytesThan(6000)),
+      updateRow("material key (3/4)", figures.materialKey, floorKey,
+                UpdateTargets{}.withinFloor(1.5)),
+      updateRow("help screen (F1)", figures.helpOpen, floorKey, anyKey),
+      updateRow("help closed (x)", figures.helpClose, floorKey, anyKey),
+      updateRow("go-to prompt (g)", figures.goToPrompt, floorKey, anyKey),
+      updateRow("go-to digit (5/6)", figures.goToDigit, floorKey, anyKey),
+      updateRow("go-to page (Enter)", figures.goToPage, floorKey, anyKey),
+      updateRow("floor: start-up", figures.floorStartUp, floorStart,
+                UpdateTargets{}.noLeastRatio()),
+      updateRow("floor: key round trip", figures.floorKey, floorKey,
+                UpdateTargets{}.noLeastRatio()),
+  };
+  const double idle = median(figures.idlePercent);
+  rows.push_back(valueRow("idle processor, " + std::to_string(kIdleSeconds) + " s",
+                          formatNumber(idle, 2) + " %", "< 1 %", idle < 1));
+  rows.push_back(valueRow("peak memory (VmHWM)", formatNumber(figures.peakKiB, 0) + " KiB", "",
+                          std::nullopt));
+  const double scripted = median(figures.scriptedSeconds);
+  rows.push_back(valueRow("scripted edits, " + std::to_string(kScriptedKeys) + " keys",
+                          formatDuration(scripted), "< 1 s", scripted < 1));
+  rows.push_back(valueRow("scripted edits, keys/s", formatNumber(kScriptedKeys / scripted, 0),
+                          "", std::nullopt));
+  return rows;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vector>
+
+#include "bench_figures.h"
+#include "report_table.h"
+
+// The table's lines: the medians of the figures, their ratios to the floor and to the least
+// bytes, and whether each target is met.
+std::vector<ReportRow> reportRows(const BenchFigures& figures);

@@ -1,0 +1,272 @@
+#include "timed_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+
+#include "harness/child_launch.h"
+
+namespace {
+
+// The right half of a double-width character.
+constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+Rgb rgbOf(VTermColor colour) {
+  return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+}
+
+int millisecondsUntil(BenchClock::time_point moment) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - BenchClock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+}  // namespace
+
+struct TimedTerminalCallbacks {
+  static void reply(const char* bytes, std::size_t length, void* user) {
+    static_cast<TimedTerminal*>(user)->writeReply({bytes, length});
+  }
+
+  static int property(VTermProp property, VTermValue* value, void* user) {
+    auto& terminal = *static_cast<TimedTerminal*>(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) terminal.cursorVisible_ = value->boolean;
+    if (property == VTERM_PROP_CURSORSHAPE) terminal.cursorShape_ = value->number;
+    if (property == VTERM_PROP_CURSORBLINK) terminal.cursorBlinking_ = value->boolean;
+    return 1;
+  }
+};
+
+namespace {
+
+constexpr VTermScreenCallbacks kScreenCallbacks{
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = TimedTerminalCallbacks::property,
+    .bell = nullptr,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+}  // namespace
+
+TimedTerminal::TimedTerminal(const SessionOptions& options)
+    : rows_(options.rows), columns_(options.columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) < 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  terminal_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(terminal_, 1);
+  vterm_output_set_callback(terminal_, TimedTerminalCallbacks::reply, this);
+  screen_ = vterm_obtain_screen(terminal_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+
+  launchedAt_ = BenchClock::now();
+  try {
+    pid_ = launchInTerminal(options, slave);
+  } catch (...) {
+    close(slave);
+    close(master_);
+    vterm_free(terminal_);
+    throw;
+  }
+  // Only the program holds the terminal now, so its end shows as the end of the output.
+  close(slave);
+}
+
+TimedTerminal::~TimedTerminal() {
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  close(master_);
+  vterm_free(terminal_);
+}
+
+BenchClock::time_point TimedTerminal::send(std::string_view bytes) {
+  const auto sentAt = BenchClock::now();
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno == EAGAIN) {
+      pollfd terminal{master_, POLLOUT, 0};
+      poll(&terminal, 1, 100);
+    } else if (errno != EINTR) {
+      throw std::runtime_error("the terminal takes no input");
+    }
+  }
+  return sentAt;
+}
+
+void TimedTerminal::writeReply(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+  }
+}
+
+bool TimedTerminal::readAvailable(BenchClock::time_point& arrival) {
+  std::array<char, 65536> buffer;
+  for (;;) {
+    const ssize_t got = read(master_, buffer.data(), buffer.size());
+    if (got > 0) {
+      arrival = BenchClock::now();
+      received_ += static_cast<std::size_t>(got);
+      unparsed_.append(buffer.data(), static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && errno == EAGAIN;  // EIO: the program has closed the terminal
+  }
+}
+
+bool TimedTerminal::readBurst(BenchClock::time_point& arrival) {
+  // The emulator parses only once the bytes stop coming, so that its work never delays the
+  // reading, and with it the time taken, of bytes still on their way.
+  constexpr int kSettleMilliseconds = 1;
+  bool open = readAvailable(arrival);
+  pollfd terminal{master_, POLLIN, 0};
+  while (open && poll(&terminal, 1, kSettleMilliseconds) != 0) open = readAvailable(arrival);
+  vterm_input_write(terminal_, unparsed_.data(), unparsed_.size());
+  unparsed_.clear();
+  return open;
+}
+
+BenchClock::time_point TimedTerminal::waitForUpdate(const std::function<bool()>& shown,
+                                                     std::chrono::milliseconds quiet,
+                                                     std::chrono::milliseconds timeout) {
+  if (shown()) throw std::runtime_error("the update's cells show before it:\n" + screenText());
+  const auto deadline = BenchClock::now() + timeout;
+  std::optional<BenchClock::time_point> lastArrival;
+  bool done = false;
+  for (;;) {
+    const auto wakeAt = done ? *lastArrival + quiet : deadline;
+    pollfd terminal{master_, POLLIN, 0};
+    const int ready = poll(&terminal, 1, millisecondsUntil(wakeAt));
+    if (ready == 0) {
+      if (done) return *lastArrival;
+      throw std::runtime_error("the update did not show in time:\n" + screenText());
+    }
+    if (ready < 0) continue;
+    BenchClock::time_point arrival;
+    const bool open = readBurst(arrival);
+    if (arrival != BenchClock::time_point{}) lastArrival = arrival;
+    done = done || (lastArrival && shown());
+    if (!open) {
+      if (done) return *lastArrival;
+      throw std::runtime_error("the program ended before the update showed:\n" + screenText());
+    }
+  }
+}
+
+std::string TimedTerminal::text(int row, int column, int length) const {
+  std::string result;
+  for (int col = column; col < column + length && col <= columns_; ++col) {
+    const CellLook look = cell(row, col);
+    for (char32_t c : look.characters) {
+      if (c == 0) break;
+      appendUtf8(result, c);
+    }
+  }
+  return result;
+}
+
+CellLook TimedTerminal::cell(int row, int column) const {
+  VTermScreenCell raw;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+  vterm_screen_convert_color_to_rgb(screen_, &raw.fg);
+  vterm_screen_convert_color_to_rgb(screen_, &raw.bg);
+  CellLook look;
+  if (raw.chars[0] == kWideContinuation) {
+    look.width = 0;
+  } else if (raw.chars[0] == 0) {
+    look.characters[0] = U' ';
+  } else {
+    for (std::size_t i = 0; i < look.characters.size() - 1 && raw.chars[i] != 0; ++i) {
+      look.characters[i] = raw.chars[i];
+    }
+  }
+  look.foreground = rgbOf(raw.attrs.reverse ? raw.bg : raw.fg);
+  look.background = rgbOf(raw.attrs.reverse ? raw.fg : raw.bg);
+  look.bold = raw.attrs.bold;
+  look.blink = raw.attrs.blink;
+  return look;
+}
+
+ScreenFrame TimedTerminal::frame() const {
+  ScreenFrame frame;
+  frame.rows = rows_;
+  frame.columns = columns_;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) frame.cells.push_back(cell(row, column));
+  }
+  VTermState* state = vterm_obtain_state(terminal_);
+  VTermValue foreground, background, bold, blink, reverse;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+  vterm_state_convert_color_to_rgb(state, &foreground.color);
+  vterm_state_convert_color_to_rgb(state, &background.color);
+  frame.pen.foreground = rgbOf(reverse.boolean ? background.color : foreground.color);
+  frame.pen.background = rgbOf(reverse.boolean ? foreground.color : background.color);
+  frame.pen.bold = bold.boolean;
+  frame.pen.blink = blink.boolean;
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state, &cursor);
+  frame.cursorRow = cursor.row + 1;
+  frame.cursorColumn = cursor.col + 1;
+  frame.cursorVisible = cursorVisible_;
+  frame.cursorShape = cursorShape_;
+  frame.cursorBlinking = cursorBlinking_;
+  return frame;
+}
+
+std::string TimedTerminal::screenText() const {
+  std::string result;
+  for (int row = 1; row <= rows_; ++row) result += text(row, 1, columns_) + '\n';
+  return result;
+}
