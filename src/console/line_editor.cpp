@@ -255,8 +255,10 @@ void LineEditor::showChange(int firstChanged, int oldPosition, int oldLength) {
 }
 
 void LineEditor::writeLine(int from, int to) {
-  for (int at = from; at < to; ++at) {
-    screen_.putChar(static_cast<std::uint8_t>(line_[static_cast<std::size_t>(at)]));
+  if (from >= to) return;
+  for (char c : text().substr(static_cast<std::size_t>(from),
+                              static_cast<std::size_t>(to - from))) {
+    screen_.putChar(static_cast<std::uint8_t>(c));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -66,10 +67,10 @@ class SgrWriter {
  public:
   explicit SgrWriter(std::string& out) : out_(out) {}
 
-  void add(int parameter) {
+  void add(std::string_view parameters) {
     out_ += started_ ? ";" : "\x1b[";
     started_ = true;
-    appendNumber(parameter);
+    out_ += parameters;
   }
 
   void finish() {
@@ -77,40 +78,56 @@ class SgrWriter {
   }
 
  private:
-  void appendNumber(int value) {
-    char digits[4];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value > 0);
-    while (count > 0) out_ += digits[--count];
-  }
-
   std::string& out_;
   bool started_ = false;
 };
 
 enum class Layer { Foreground, Background };
 
-void addColour(SgrWriter& sgr, Layer layer, int colour, ColourMode mode) {
+std::string colourParameters(Layer layer, int colour, ColourMode mode) {
   int base = layer == Layer::Foreground ? 30 : 40;
   switch (mode) {
     case ColourMode::TrueColour: {
       Rgb rgb = kPcPalette[colour];
-      for (int parameter : {base + 8, 2, rgb.red, rgb.green, rgb.blue}) sgr.add(parameter);
-      return;
+      return std::to_string(base + 8) + ";2;" + std::to_string(rgb.red) + ";" +
+             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
     }
     case ColourMode::Palette256:
-      for (int parameter : {base + 8, 5, kPalette256OfPc[colour]}) sgr.add(parameter);
-      return;
+      return std::to_string(base + 8) + ";5;" + std::to_string(kPalette256OfPc[colour]);
     case ColourMode::Ansi16:
-      sgr.add((colour >= 8 ? base + 60 : base) + kAnsiOfPc[colour % 8]);
-      return;
+      return std::to_string((colour >= 8 ? base + 60 : base) + kAnsiOfPc[colour % 8]);
     case ColourMode::Ansi8:
-      sgr.add(base + kAnsiOfPc[colour % 8]);
-      return;
+      return std::to_string(base + kAnsiOfPc[colour % 8]);
   }
+  return {};
+}
+
+// The parameters of every colour in every mode, worked out once: pens change thousands of
+// times a frame.
+struct ColourTable {
+  std::array<std::array<std::string, 16>, 4> foreground;
+  std::array<std::array<std::string, 8>, 4> background;
+};
+
+const ColourTable kColours = [] {
+  ColourTable table;
+  for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Ansi16,
+                          ColourMode::Ansi8}) {
+    auto index = static_cast<std::size_t>(mode);
+    for (int colour = 0; colour < 16; ++colour) {
+      table.foreground[index][colour] = colourParameters(Layer::Foreground, colour, mode);
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+      table.background[index][colour] = colourParameters(Layer::Background, colour, mode);
+    }
+  }
+  return table;
+}();
+
+void addColour(SgrWriter& sgr, Layer layer, int colour, ColourMode mode) {
+  auto index = static_cast<std::size_t>(mode);
+  sgr.add(layer == Layer::Foreground ? kColours.foreground[index][colour]
+                                     : kColours.background[index][colour]);
 }
 
 // The pen as the terminal sees it. With 8 colours a bright foreground is the base colour in
@@ -142,9 +159,9 @@ void appendAttributeChange(std::string& out, std::optional<std::uint8_t> shown, 
     from = penOf(*shown, mode);
     reset = (from.blink && !to.blink) || (from.bold && !to.bold);
   }
-  if (reset) sgr.add(0);
-  if (to.bold && (reset || !from.bold)) sgr.add(1);
-  if (to.blink && (reset || !from.blink)) sgr.add(5);
+  if (reset) sgr.add("0");
+  if (to.bold && (reset || !from.bold)) sgr.add("1");
+  if (to.blink && (reset || !from.blink)) sgr.add("5");
   if (reset || from.foreground != to.foreground) {
     addColour(sgr, Layer::Foreground, to.foreground, mode);
   }

@@ -50,6 +50,7 @@ void FrameRenderer::startFromClearedWindow() {
 // a colour change can cost several times a cursor move, so a page of alternating colours is
 // cheaper drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
+  if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   int changedCount = 0;
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
     int offset = cell * 2;

@@ -6,9 +6,10 @@
 
 namespace {
 
-// The default floating-point environment rounds to nearest, ties to even.
+// The default floating-point environment rounds to nearest, ties to even; rint, unlike
+// nearbyint, may flag inexactness, which nothing here looks at, and it is far cheaper.
 Wide roundHalfEven(Wide value, Wide lowest, Wide highest) {
-  Wide rounded = std::nearbyint(value);
+  Wide rounded = std::rint(value);
   if (!(rounded >= lowest && rounded <= highest)) throw RunError(ErrorCode::Overflow);
   return rounded;
 }
