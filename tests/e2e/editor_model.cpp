@@ -1,0 +1,36 @@
+#include "editor_model.h"
+
+unsigned char EditorModel::tileByte(int tile) const {
+  return tile < static_cast<int>(file.size()) ? file[tile] : 0;
+}
+
+void EditorModel::moveCursor(int rows, int columns) {
+  row += rows;
+  column += columns;
+  if (column < 0) {
+    column = 7;
+    --row;
+  }
+  if (column > 7) {
+    column = 0;
+    ++row;
+  }
+  if (row < 0) row = 15;
+  if (row > 15) row = 0;
+}
+
+void EditorModel::turnPage(int step) { page = (page + step + kPages) % kPages; }
+
+void EditorModel::showPage(int shown) { page = shown; }
+
+void EditorModel::goToArchive(int archive) {
+  page = 2 * archive;
+  if (page >= kPages) page = 0;
+}
+
+void EditorModel::setMaterial(int material) {
+  const int tile = cursorTile();
+  if (tile >= static_cast<int>(file.size())) file.resize(tile + 1, 0);
+  file[tile] = static_cast<unsigned char>(material);
+  if (advance) moveCursor(0, 1);
+}

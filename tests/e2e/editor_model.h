@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// What the editor should hold after a sequence of keys, worked out here from the keys alone:
+// the page, the cursor's grid cell, advance mode and the bytes of "surface.dat".
+struct EditorModel {
+  static constexpr int kPages = 48;
+  static constexpr int kTilesPerPage = 128;
+  // The material keys in material order: the grave accent is material 0, "]" material 14.
+  static constexpr std::string_view kMaterialKeys = "`1234567890-=[]";
+
+  int page = 0;
+  int row = 0;     // grid row 0-15
+  int column = 0;  // grid column 0-7
+  bool advance = false;
+  std::vector<unsigned char> file;
+
+  int cursorTile() const { return page * kTilesPerPage + row * 8 + column; }
+  // A tile at or beyond the end of the file reads as material 0.
+  unsigned char tileByte(int tile) const;
+
+  // Cursor moves wrap from a row's end into the next row and from the page's end to its start.
+  void moveCursor(int rows, int columns);
+  void turnPage(int step);  // Page Up and Page Down: the pages run round
+  void showPage(int shown);  // Home, End
+  // The go-to command for a whole archive number: past the last page it starts again at 0.
+  void goToArchive(int archive);
+  void toggleAdvance() { advance = !advance; }
+  // Writes the cursor's tile (the file grows with zeros up to it), then advances if on.
+  void setMaterial(int material);
+};

@@ -1,0 +1,55 @@
+#include "editor_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t kTitleBar = 0x4E;
+constexpr std::uint8_t kTileLabel = 0x13;
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+constexpr std::uint8_t kHighlight = 0x20;
+constexpr std::uint8_t kTileNumberBar = 0x47;
+constexpr std::uint8_t kPanel = 0x71;
+constexpr std::uint8_t kPanelRed = 0x74;
+
+constexpr std::array<const char*, 15> kMaterialLabels{
+    "----- ", "stone ", "metal ", "wood  ", "flesh ", "water ", "dirt  ", "clay  ",
+    "snow  ", "ice   ", "leaves", "cloth ", "plant ", "goo   ", "lava  ",
+};
+
+std::string rightAligned(int number, std::size_t width) {
+  const std::string digits = std::to_string(number);
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+}  // namespace
+
+const char* materialLabel(unsigned char byte) {
+  return byte < kMaterialLabels.size() ? kMaterialLabels[byte] : kMaterialLabels[0];
+}
+
+ExpectedScreen editorScreen(const EditorModel& model) {
+  ExpectedScreen screen;
+  screen.fill(1, 1, 80, kTitleBar);
+  screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
+  for (int cell = 0; cell < EditorModel::kTilesPerPage; ++cell) {
+    const int tile = model.page * EditorModel::kTilesPerPage + cell;
+    screen.put(labelRow(cell / 8), labelColumn(cell % 8) - 4, rightAligned(tile, 4), kTileLabel);
+    screen.put(labelRow(cell / 8), labelColumn(cell % 8), materialLabel(model.tileByte(tile)),
+               kLightGreyOnBlack);
+  }
+  const int highlightColumn = labelColumn(model.column);
+  screen.recolor(labelRow(model.row), highlightColumn, highlightColumn + 5, kHighlight);
+  screen.fill(18, 1, 80, kTileNumberBar);
+  std::string box = " " + std::to_string(model.cursorTile()) + " ";
+  box.resize(6, ' ');
+  screen.put(18, 38, box, kLightGreyOnBlack);
+  for (int row = 19; row <= 21; ++row) screen.fill(row, 1, 80, kPanel);
+  screen.fill(20, 2, 49, kPanelRed);
+  screen.put(20, 2, " ART file: " + std::to_string(model.page / 2) + " ", kPanelRed);
+  screen.put(20, 33, model.advance ? "Advance Mode: ON " : "Advance Mode: OFF", kPanelRed);
+  screen.put(20, 66, "[F1] for help", kPanel);
+  return screen;
+}

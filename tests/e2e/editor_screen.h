@@ -1,0 +1,15 @@
+#pragma once
+
+#include "editor_model.h"
+#include "harness/expected_screen.h"
+
+// The label a stored byte shows: a material's for 0-14, material 0's for every other byte.
+const char* materialLabel(unsigned char byte);
+
+// Where the material label of a grid cell starts on the screen.
+inline int labelRow(int gridRow) { return gridRow + 2; }
+inline int labelColumn(int gridColumn) { return 10 * gridColumn + 5; }
+
+// The whole screen the editor shows in the model's state, as far as the model goes: the
+// page view with its bars and status texts, no help screen and no prompt.
+ExpectedScreen editorScreen(const EditorModel& model);

@@ -1,0 +1,417 @@
+// The editor under faults from outside: killed at random moments, terminated, stopped and
+// continued, resized, and its file written by another program while it runs.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "e2e_support.h"
+#include "editor_model.h"
+#include "editor_screen.h"
+#include "harness/expected_screen.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool shows(const PtySession& session, const EditorModel& model) {
+  return screenDifferences(session, editorScreen(model)).empty();
+}
+
+void expectShown(PtySession& session, const EditorModel& model) {
+  session.waitUntil([&] { return shows(session, model); });
+  ASSERT_EQ(screenDifferences(session, editorScreen(model)), "") << session.screenText();
+}
+
+std::vector<unsigned char> randomMaterials(std::size_t count, std::mt19937& random) {
+  std::uniform_int_distribution<int> material(0, 14);
+  std::vector<unsigned char> bytes(count);
+  for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(material(random));
+  return bytes;
+}
+
+// A key of the killed sessions: a material key, an arrow or a page key.
+struct ScriptedKey {
+  enum class Kind { Material, Up, Down, Left, Right, PageUp, PageDown, Home, End };
+  Kind kind = Kind::Material;
+  int material = 0;
+
+  static ScriptedKey materialKey(std::mt19937& random) {
+    return {Kind::Material, std::uniform_int_distribution<int>(0, 14)(random)};
+  }
+
+  // A material key whose label differs from what the tile shows, so that its effect shows.
+  static ScriptedKey changingMaterialKey(unsigned char shownByte, std::mt19937& random) {
+    ScriptedKey key;
+    do {
+      key = materialKey(random);
+    } while (materialLabel(static_cast<unsigned char>(key.material)) ==
+             std::string_view(materialLabel(shownByte)));
+    return key;
+  }
+
+  static ScriptedKey drawn(std::mt19937& random) {
+    const int pick = std::uniform_int_distribution<int>(0, 19)(random);
+    if (pick < 10) return materialKey(random);
+    constexpr std::array<Kind, 10> kMoves{Kind::Up,    Kind::Down,     Kind::Left,
+                                          Kind::Right, Kind::Left,     Kind::Right,
+                                          Kind::PageUp, Kind::PageDown, Kind::Home, Kind::End};
+    return {kMoves[pick - 10]};
+  }
+
+  std::string bytes() const {
+    switch (kind) {
+      case Kind::Material: return std::string(1, EditorModel::kMaterialKeys[material]);
+      case Kind::Up: return std::string(keySequence(Key::Up));
+      case Kind::Down: return std::string(keySequence(Key::Down));
+      case Kind::Left: return std::string(keySequence(Key::Left));
+      case Kind::Right: return std::string(keySequence(Key::Right));
+      case Kind::PageUp: return std::string(keySequence(Key::PageUp));
+      case Kind::PageDown: return std::string(keySequence(Key::PageDown));
+      case Kind::Home: return std::string(keySequence(Key::Home));
+      case Kind::End: return std::string(keySequence(Key::End));
+    }
+    return {};
+  }
+
+  void applyTo(EditorModel& model) const {
+    switch (kind) {
+      case Kind::Material: model.setMaterial(material); break;
+      case Kind::Up: model.moveCursor(-1, 0); break;
+      case Kind::Down: model.moveCursor(1, 0); break;
+      case Kind::Left: model.moveCursor(0, -1); break;
+      case Kind::Right: model.moveCursor(0, 1); break;
+      case Kind::PageUp: model.turnPage(-1); break;
+      case Kind::PageDown: model.turnPage(1); break;
+      case Kind::Home: model.showPage(0); break;
+      case Kind::End: model.showPage(36); break;
+    }
+  }
+};
+
+// A sleep would take longer than the editor needs for a key.
+void waitWithoutSleeping(std::chrono::microseconds delay) {
+  const auto end = std::chrono::steady_clock::now() + delay;
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+class KillTest : public ::testing::TestWithParam<unsigned> {};
+
+// Each key is typed once the previous one shows; the last, a material key, is in flight when
+// the kill comes, from none to a hundred microseconds after it was typed.
+TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
+  std::mt19937 random(GetParam());
+  ScratchDirectory directory;
+  const auto surface = directory.path() / "surface.dat";
+  EditorModel model;
+  model.file = randomMaterials(3000, random);  // the last pages lie beyond the end
+  writeBytes(surface, std::string(model.file.begin(), model.file.end()));
+  PtySession session(editorIn(directory.path()));
+  expectShown(session, model);
+
+  const int confirmedKeys = std::uniform_int_distribution<int>(5, 40)(random);
+  for (int typed = 0; typed < confirmedKeys; ++typed) {
+    const ScriptedKey key = ScriptedKey::drawn(random);
+    session.send(key.bytes());
+    key.applyTo(model);
+    ASSERT_NO_FATAL_FAILURE(expectShown(session, model)) << "key " << typed;
+  }
+  ASSERT_EQ(fileBytes(surface), model.file);
+
+  const ScriptedKey inFlight =
+      ScriptedKey::changingMaterialKey(model.tileByte(model.cursorTile()), random);
+  EditorModel landed = model;
+  inFlight.applyTo(landed);
+  const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100)(random));
+  session.send(inFlight.bytes());
+  waitWithoutSleeping(delay);
+  session.signal(SIGKILL);
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGKILL));
+
+  const auto file = fileBytes(surface);
+  EXPECT_TRUE(file == model.file || file == landed.file)
+      << "the file changed in another way than by the key in flight";
+  const bool writtenLabelShows = session.text(labelRow(model.row), labelColumn(model.column), 6) ==
+                                 materialLabel(static_cast<unsigned char>(inFlight.material));
+  if (writtenLabelShows) {
+    EXPECT_EQ(file, landed.file) << "the key's label showed but its byte is not in the file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KillTest,
+                         ::testing::Values(11u, 23u, 37u, 41u, 59u, 73u, 89u, 97u));
+
+// The editor run by a shell that writes behind it once it has ended, in the same terminal:
+// a line with its exit status, then a line one character longer than the row.
+class ShellAfterEditor {
+ public:
+  ShellAfterEditor() : session_(shellOptions()) {}
+
+  PtySession& session() { return session_; }
+  pid_t editorPid() const {
+    std::ifstream in(directory_.path() / "editor.pid");
+    pid_t pid = -1;
+    in >> pid;
+    return pid;
+  }
+
+  // The row where the shell's status line starts, or 0.
+  int statusRow() const {
+    for (int row = 1; row <= session_.rows(); ++row) {
+      if (session_.text(row, 1, 11) == "ended with ") return row;
+    }
+    return 0;
+  }
+
+ private:
+  SessionOptions shellOptions() const {
+    SessionOptions options = editorIn(directory_.path());
+    options.command = {"/bin/sh", "-c",
+                       "sh -c 'echo $$ > editor.pid; exec \"$0\"' \"$0\"\n"
+                       "status=$?\n"
+                       "printf '\\r\\nended with %s\\r\\n' \"$status\"\n"
+                       "printf '%080d%s' 0 wraps\n",
+                       SURFACE_BINARY};
+    return options;
+  }
+
+  ScratchDirectory directory_;
+  PtySession session_;
+};
+
+// How text written on a terminal nobody has changed looks.
+ScreenCell plainWrittenCell() {
+  ScratchDirectory directory;
+  SessionOptions options;
+  options.command = {"/bin/sh", "-c", "printf x"};
+  options.workingDirectory = directory.path();
+  PtySession session(options);
+  session.waitForExit();
+  return session.cell(1, 1);
+}
+
+void expectPlainLook(const ScreenCell& shown, const ScreenCell& plain, const std::string& where) {
+  EXPECT_EQ(shown.foreground, plain.foreground) << where;
+  EXPECT_EQ(shown.background, plain.background) << where;
+  EXPECT_EQ(shown.bold, plain.bold) << where;
+  EXPECT_EQ(shown.blink, plain.blink) << where;
+  EXPECT_EQ(shown.reverse, plain.reverse) << where;
+}
+
+struct TerminateCase {
+  const char* name;
+  int signalNumber;
+  bool atPrompt;  // else in the key loop, with advance mode just shown in red on light grey
+};
+
+void PrintTo(const TerminateCase& scenario, std::ostream* out) { *out << scenario.name; }
+
+class TerminateTest : public ::testing::TestWithParam<TerminateCase> {};
+
+TEST_P(TerminateTest, TheTerminalIsGivenBackWholeForWhatRunsNext) {
+  const TerminateCase& scenario = GetParam();
+  ShellAfterEditor shell;
+  PtySession& session = shell.session();
+  expectStartUpScreen(session);
+  if (scenario.atPrompt) {
+    session.send("g12");
+    ASSERT_TRUE(session.waitForText(20, 3, " Go to ART file? 12")) << session.screenText();
+    ASSERT_TRUE(session.waitUntil([&] { return session.cursorVisible(); }));
+    ASSERT_NE(session.cursorShape(), TerminalCursorShape::Block) << "the prompt's cursor shape";
+  } else {
+    session.send(" ");
+    ASSERT_TRUE(session.waitForText(20, 33, "Advance Mode: ON ")) << session.screenText();
+  }
+  ASSERT_TRUE(session.waitForQuiet(50ms));
+  ASSERT_GT(shell.editorPid(), 0);
+
+  kill(shell.editorPid(), scenario.signalNumber);
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << session.screenText();
+
+  const int row = shell.statusRow();
+  ASSERT_GT(row, 0) << session.screenText();
+  ASSERT_LE(row, session.rows() - 2) << session.screenText();
+  EXPECT_EQ(session.rowText(row), "ended with " + std::to_string(128 + scenario.signalNumber));
+  EXPECT_EQ(session.rowText(row + 1), std::string(80, '0'));
+  EXPECT_EQ(session.rowText(row + 2), "wraps") << "the line did not wrap: autowrap is still off";
+  const ScreenCell plain = plainWrittenCell();
+  expectPlainLook(session.cell(row, 1), plain, "the status line");
+  expectPlainLook(session.cell(row + 2, 1), plain, "the wrapped line");
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_EQ(session.cursorShape(), TerminalCursorShape::Block);
+
+  const termios before = session.initialTerminalMode();
+  const termios after = session.terminalMode();
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminateTest,
+    ::testing::Values(TerminateCase{"TermInTheKeyLoop", SIGTERM, false},
+                      TerminateCase{"TermAtThePrompt", SIGTERM, true},
+                      TerminateCase{"HangupInTheKeyLoop", SIGHUP, false},
+                      TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
+    [](const ::testing::TestParamInfo<TerminateCase>& info) { return info.param.name; });
+
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto afterName = line.rfind(')');
+  return afterName == std::string::npos || afterName + 2 >= line.size() ? '?'
+                                                                          : line[afterName + 2];
+}
+
+// What a terminal that starts blank shows after only these bytes.
+std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
+                                                     const ScratchDirectory& directory) {
+  const auto recording = directory.path() / "recording";
+  writeBytes(recording, std::string(bytes));
+  SessionOptions options;
+  options.command = {"/bin/cat", recording.string()};
+  options.workingDirectory = directory.path();
+  auto replay = std::make_unique<PtySession>(options);
+  replay->waitForExit();
+  return replay;
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  std::filesystem::path surfacePath() const { return directory_.path() / "surface.dat"; }
+
+  ScratchDirectory directory_;
+};
+
+TEST_F(FaultTest, StopGivesTheTerminalBackAndContinueTakesItAndRedrawsEveryCell) {
+  EditorModel model;
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  session.send("4");
+  model.setMaterial(4);
+  expectShown(session, model);
+
+  session.signal(SIGTSTP);
+  ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode() && session.cursorVisible(); }))
+      << "raw mode " << session.inRawMode() << ", cursor shown " << session.cursorVisible();
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'T'; }))
+      << "state " << processState(session.pid());
+
+  const std::size_t mark = session.bytesReceived();
+  session.signal(SIGCONT);
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+  EXPECT_FALSE(session.echoOn());
+  ASSERT_TRUE(session.waitUntil([&] { return !session.cursorVisible(); }));
+  ASSERT_TRUE(session.waitForQuiet(100ms));
+  const auto replay = replayedOnAFreshTerminal(session.bytesSince(mark), directory_);
+  EXPECT_EQ(screenDifferences(*replay, editorScreen(model)), "")
+      << "drawn after the continue:\n" << replay->screenText();
+
+  session.sendKeys({Key::Right});
+  model.moveCursor(0, 1);
+  expectShown(session, model);
+  session.send("9");
+  model.setMaterial(9);
+  expectShown(session, model);
+  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+}
+
+TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) {
+  EditorModel model;
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  session.sendKeys({Key::Down});
+  model.moveCursor(1, 0);
+  session.send("2");
+  model.setMaterial(2);
+  expectShown(session, model);
+
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitForText(1, 22, "TARNO SURFACE EDITOR")) << session.screenText();
+  session.send("3");
+  model.setMaterial(3);
+  ASSERT_TRUE(session.waitUntil([&] { return fileBytes(surfacePath()) == model.file; }));
+  EXPECT_EQ(session.processEnd(), std::nullopt);
+
+  ASSERT_TRUE(session.waitForQuiet(100ms));
+  const std::size_t mark = session.bytesReceived();
+  session.resize(25, 80);
+  expectShown(session, model);
+  ASSERT_TRUE(session.waitForQuiet(100ms));
+  const auto replay = replayedOnAFreshTerminal(session.bytesSince(mark), directory_);
+  EXPECT_EQ(screenDifferences(*replay, editorScreen(model)), "")
+      << "drawn after the resize back:\n" << replay->screenText();
+
+  session.sendKeys({Key::PageDown});
+  model.turnPage(1);
+  expectShown(session, model);
+  session.sendKeys({Key::Escape});
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+}
+
+// Writes a byte in place, as another program would, through a descriptor of its own.
+void writeByteFromOutside(const std::filesystem::path& path, off_t offset, unsigned char byte) {
+  const int descriptor = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(descriptor, 0);
+  EXPECT_EQ(pwrite(descriptor, &byte, 1, offset), 1);
+  close(descriptor);
+}
+
+TEST_F(FaultTest, BytesWrittenByAnotherProgramShowAtTheNextPageDrawingAndNothingIsLost) {
+  EditorModel model;
+  model.file.assign(16, 2);
+  writeBytes(surfacePath(), std::string(model.file.begin(), model.file.end()));
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  session.send("3");
+  model.setMaterial(3);
+  expectShown(session, model);
+
+  // Inside the file on the page shown, and past its end on the next page.
+  writeByteFromOutside(surfacePath(), 5, 9);
+  writeByteFromOutside(surfacePath(), 130, 13);
+  EditorModel asDrawn = model;  // the page keeps what it showed until it is drawn again
+  model.file.resize(131, 0);
+  model.file[5] = 9;
+  model.file[130] = 13;
+
+  session.sendKeys({Key::Right});
+  model.moveCursor(0, 1);
+  asDrawn.moveCursor(0, 1);
+  session.send("7");
+  model.setMaterial(7);
+  asDrawn.setMaterial(7);
+  expectShown(session, asDrawn);
+
+  session.sendKeys({Key::PageDown});
+  model.turnPage(1);
+  expectShown(session, model);
+  session.send("6");
+  model.setMaterial(6);
+  expectShown(session, model);
+  session.sendKeys({Key::PageUp});
+  model.turnPage(-1);
+  expectShown(session, model);
+
+  session.sendKeys({Key::Escape});
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+}
+
+}  // namespace
