@@ -6,53 +6,16 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "editor_screen.h"
 #include "harness/expected_screen.h"
 
 namespace {
 
-constexpr std::uint8_t kTitleBar = 0x4E;
-constexpr std::uint8_t kTileLabel = 0x13;
-constexpr std::uint8_t kLightGreyOnBlack = 0x07;
-constexpr std::uint8_t kHighlight = 0x20;
-constexpr std::uint8_t kTileNumberBar = 0x47;
-constexpr std::uint8_t kPanel = 0x71;
-constexpr std::uint8_t kPanelRed = 0x74;
-
-constexpr std::array<const char*, 15> kMaterialLabels{
-    "----- ", "stone ", "metal ", "wood  ", "flesh ", "water ", "dirt  ", "clay  ",
-    "snow  ", "ice   ", "leaves", "cloth ", "plant ", "goo   ", "lava  ",
-};
-
-const char* labelOfTile(const std::vector<unsigned char>& file, int tile) {
-  const unsigned char byte = tile < static_cast<int>(file.size()) ? file[tile] : 0;
-  return byte < kMaterialLabels.size() ? kMaterialLabels[byte] : kMaterialLabels[0];
-}
-
-std::string tileLabel(int tile) {
-  const std::string number = std::to_string(tile);
-  return std::string(4 - number.size(), ' ') + number;
-}
-
 // Page 0 of `file` with the cursor on tile 0 and advance mode off.
 ExpectedScreen startupScreen(const std::vector<unsigned char>& file) {
-  ExpectedScreen screen;
-  screen.fill(1, 1, 80, kTitleBar);
-  screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
-  for (int tile = 0; tile < 128; ++tile) {
-    const int row = 2 + tile / 8;
-    const int column = 10 * (tile % 8) + 1;
-    screen.put(row, column, tileLabel(tile), kTileLabel);
-    screen.put(row, column + 4, labelOfTile(file, tile), kLightGreyOnBlack);
-  }
-  screen.recolor(2, 5, 10, kHighlight);
-  screen.fill(18, 1, 80, kTileNumberBar);
-  screen.put(18, 38, " 0    ", kLightGreyOnBlack);
-  for (int row = 19; row <= 21; ++row) screen.fill(row, 1, 80, kPanel);
-  screen.fill(20, 2, 49, kPanelRed);
-  screen.put(20, 2, " ART file: 0 ", kPanelRed);
-  screen.put(20, 33, "Advance Mode: OFF", kPanelRed);
-  screen.put(20, 66, "[F1] for help", kPanel);
-  return screen;
+  EditorModel model;
+  model.file = file;
+  return editorScreen(model);
 }
 
 class StartupTest : public ::testing::Test {
@@ -107,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, EscapeEndsWithTheTerminalGivenBack) {
   PtySession session(editorIn(directory_.path()));
   ASSERT_TRUE(session.waitForText(20, 66, "[F1] for help")) << session.screenText();
-  ASSERT_TRUE(session.waitUntil([&] { return session.attribute(2, 5) == kHighlight; }));
+  ASSERT_TRUE(session.waitUntil([&] { return session.attribute(2, 5) == 0x20; }));
   ASSERT_TRUE(session.inRawMode());
 
   session.sendKeys({Key::Escape});
