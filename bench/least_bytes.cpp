@@ -173,12 +173,48 @@ bool looksAlike(const CellLook& a, const CellLook& b) {
          a.background == b.background && a.bold == b.bold && a.blink == b.blink;
 }
 
+namespace {
+
+struct Change {
+  int row;
+  int column;
+  const CellLook* upcoming;
+};
+
+std::size_t costInOrder(const ScreenFrame& before, const ScreenFrame& after,
+                        const std::vector<Change>& changes) {
+  UpdateCost cost(before, after);
+  for (const Change& change : changes) cost.write(change.row, change.column, change.upcoming);
+  cost.placeCursor(before);
+  return cost.total();
+}
+
+bool samePen(const CellLook& a, const CellLook& b) {
+  return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+         a.blink == b.blink;
+}
+
+// The same changes one colour after the other, each colour in screen order: fewer colour
+// changes for more cursor moves.
+std::vector<Change> groupedByColour(const ScreenFrame& after, const std::vector<Change>& changes) {
+  std::vector<Change> grouped;
+  std::vector<bool> taken(changes.size());
+  for (std::size_t first = 0; first < changes.size(); ++first) {
+    if (taken[first]) continue;
+    const CellLook& pen = after.at(changes[first].row, changes[first].column);
+    for (std::size_t i = first; i < changes.size(); ++i) {
+      const CellLook& cell = after.at(changes[i].row, changes[i].column);
+      if (taken[i] || !samePen(cell, pen)) continue;
+      taken[i] = true;
+      grouped.push_back({changes[i].row, changes[i].column, &cell});
+    }
+  }
+  return grouped;
+}
+
+}  // namespace
+
 std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after) {
-  struct Change {
-    int row;
-    int column;
-    const CellLook* upcoming;
-  };
   std::vector<Change> changes;
   for (int row = 1; row <= after.rows; ++row) {
     for (int column = 1; column <= after.columns; ++column) {
@@ -193,8 +229,6 @@ std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after
     if (!cell.isBlank()) upcoming = &cell;
     change->upcoming = upcoming;
   }
-  UpdateCost cost(before, after);
-  for (const Change& change : changes) cost.write(change.row, change.column, change.upcoming);
-  cost.placeCursor(before);
-  return cost.total();
+  return std::min(costInOrder(before, after, changes),
+                  costInOrder(before, after, groupedByColour(after, changes)));
 }

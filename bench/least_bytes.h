@@ -9,5 +9,6 @@
 // shortest cursor move (none when the cursor already stands there, or when rewriting the
 // unchanged cells in between is shorter); a colour or attribute change costs one SGR holding
 // just the changed parts, colours in 24-bit form; and the cursor is brought to where `after`
-// shows it, with its visibility, shape and blinking. Erase and repeat sequences are not used.
+// shows it, with its visibility, shape and blinking. The cells are taken in screen order or
+// one colour after the other, whichever is shorter. Erase and repeat sequences are not used.
 std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after);
