@@ -233,8 +233,9 @@ void Terminal::enterRawMode() {
                                   sequences.showCursor + sequences.defaultCursorShape;
   signalRestore.enterSequence = sequences.autowrapOff;
 
-  takeTerminalAgain();
+  // Handlers first: a stop that comes as soon as the terminal is taken must find them.
   installSignalHandlers();
+  takeTerminalAgain();
   raw_ = true;
 }
 
