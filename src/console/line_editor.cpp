@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/scan_codes.h"
 #include "console/text_screen.h"
 #include "runtime/program_end.h"
 
@@ -64,19 +65,20 @@ Action actionForCharacter(std::uint8_t code) {
 
 // Only reported scan codes arrive here; those without an editing role beep.
 Action actionForScanCode(std::uint8_t scanCode) {
+  using namespace scan_code;
   bool functionKey =
-      (scanCode >= 0x3B && scanCode <= 0x44) || scanCode == 0x85 || scanCode == 0x86;  // F1-F12
+      (scanCode >= kF1 && scanCode <= kF10) || scanCode == kF11 || scanCode == kF12;
   if (functionKey) return Action::Silent;
   switch (scanCode) {
-    case 0x53: return Action::Delete;
-    case 0x4B: return Action::Left;
-    case 0x4D: return Action::Right;
-    case 0x47: return Action::Home;
-    case 0x4F: return Action::End;
-    case 0x73: return Action::WordLeft;
-    case 0x74: return Action::WordRight;
-    case 0x75: return Action::DeleteToEnd;
-    case 0x52: return Action::ToggleInsert;
+    case kDelete: return Action::Delete;
+    case kLeft: return Action::Left;
+    case kRight: return Action::Right;
+    case kHome: return Action::Home;
+    case kEnd: return Action::End;
+    case kCtrlLeft: return Action::WordLeft;
+    case kCtrlRight: return Action::WordRight;
+    case kCtrlEnd: return Action::DeleteToEnd;
+    case kInsert: return Action::ToggleInsert;
     default: return Action::Beep;
   }
 }

@@ -1,23 +1,12 @@
 #include "editor/surface.h"
 
 #include "console/keyboard.h"
+#include "console/scan_codes.h"
 #include "console/text_screen.h"
 
 namespace {
 
 constexpr std::uint8_t kEscape = 27;
-
-namespace scan {
-constexpr std::uint8_t kF1 = 0x3B;
-constexpr std::uint8_t kHome = 0x47;
-constexpr std::uint8_t kUp = 0x48;
-constexpr std::uint8_t kPageUp = 0x49;
-constexpr std::uint8_t kLeft = 0x4B;
-constexpr std::uint8_t kRight = 0x4D;
-constexpr std::uint8_t kEnd = 0x4F;
-constexpr std::uint8_t kDown = 0x50;
-constexpr std::uint8_t kPageDown = 0x51;
-}  // namespace scan
 
 constexpr Real kLastPage = 47;
 constexpr Real kEndPage = 36;
@@ -82,7 +71,7 @@ void Editor::startUp() {
 void Editor::runCommands() {
   runPageCommands();
   runCursorCommands();
-  if (state_.key.isExtended(scan::kF1)) showHelp();
+  if (state_.key.isExtended(scan_code::kF1)) showHelp();
   runMaterialCommands();
   runAdvanceCommands();
   runGoToCommand();
@@ -92,19 +81,19 @@ void Editor::runCommands() {
 
 void Editor::runPageCommands() {
   const KeyString& key = state_.key;
-  if (key.isExtended(scan::kPageUp)) {
+  if (key.isExtended(scan_code::kPageUp)) {
     state_.page = plus(state_.page, -1);
     state_.redraw = 1;
   }
-  if (key.isExtended(scan::kPageDown)) {
+  if (key.isExtended(scan_code::kPageDown)) {
     state_.page = plus(state_.page, 1);
     state_.redraw = 1;
   }
-  if (key.isExtended(scan::kHome)) {
+  if (key.isExtended(scan_code::kHome)) {
     state_.page = 0;
     state_.redraw = 1;
   }
-  if (key.isExtended(scan::kEnd)) {
+  if (key.isExtended(scan_code::kEnd)) {
     state_.page = kEndPage;
     state_.redraw = 1;
   }
@@ -112,19 +101,19 @@ void Editor::runPageCommands() {
 
 void Editor::runCursorCommands() {
   const KeyString& key = state_.key;
-  if (key.isExtended(scan::kUp)) {
+  if (key.isExtended(scan_code::kUp)) {
     state_.row = plus(state_.row, -1);
     view_.moveCursor();
   }
-  if (key.isExtended(scan::kDown)) {
+  if (key.isExtended(scan_code::kDown)) {
     state_.row = plus(state_.row, 1);
     view_.moveCursor();
   }
-  if (key.isExtended(scan::kLeft)) {
+  if (key.isExtended(scan_code::kLeft)) {
     state_.column = plus(state_.column, -1);
     view_.moveCursor();
   }
-  if (key.isExtended(scan::kRight)) {
+  if (key.isExtended(scan_code::kRight)) {
     state_.column = plus(state_.column, 1);
     view_.moveCursor();
   }
