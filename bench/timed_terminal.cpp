@@ -15,29 +15,9 @@
 #include <stdexcept>
 
 #include "harness/child_launch.h"
+#include "harness/emulated_terminal.h"
 
 namespace {
-
-// The right half of a double-width character.
-constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 Rgb rgbOf(VTermColor colour) {
   return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
@@ -65,7 +45,6 @@ struct TimedTerminalCallbacks {
 };
 
 namespace {
-
 constexpr VTermScreenCallbacks kScreenCallbacks{
     .damage = nullptr,
     .moverect = nullptr,
@@ -81,24 +60,11 @@ constexpr VTermScreenCallbacks kScreenCallbacks{
 
 TimedTerminal::TimedTerminal(const SessionOptions& options)
     : rows_(options.rows), columns_(options.columns) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
-  int slave = -1;
-  if (openpty(&master_, &slave, nullptr, nullptr, &size) < 0) {
-    throw std::runtime_error("openpty failed");
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-
-  terminal_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(terminal_, 1);
-  vterm_output_set_callback(terminal_, TimedTerminalCallbacks::reply, this);
+  const PtyPair pty = openSizedPty(rows_, columns_);
+  master_ = pty.master;
+  const int slave = pty.slave;
+  terminal_ = newEmulator(rows_, columns_, TimedTerminalCallbacks::reply, kScreenCallbacks, this);
   screen_ = vterm_obtain_screen(terminal_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_reset(screen_, 1);
 
   launchedAt_ = BenchClock::now();
   try {

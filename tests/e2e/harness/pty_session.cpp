@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "harness/child_launch.h"
+#include "harness/emulated_terminal.h"
 
 namespace {
 
@@ -27,39 +28,15 @@ milliseconds remainingUntil(Clock::time_point deadline) {
                   std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 int codePointCount(std::string_view utf8) {
   return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   }));
 }
 
-// The cell to the right of a double-width character.
-constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
-
 // A descriptor that becomes readable when the process ends (glibc's wrapper has no C linkage).
 int openProcessDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
-void setCloseOnExec(int descriptor) {
-  fcntl(descriptor, F_SETFD, fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
-}
 
 }  // namespace
 
@@ -111,24 +88,12 @@ std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
 
 PtySession::PtySession(const SessionOptions& options)
     : rows_(options.rows), columns_(options.columns) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) {
-    throw std::runtime_error("openpty failed");
-  }
-  setCloseOnExec(master_);
-  setCloseOnExec(slave_);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  const PtyPair pty = openSizedPty(rows_, columns_);
+  master_ = pty.master;
+  slave_ = pty.slave;
   tcgetattr(slave_, &initialMode_);
-
-  terminal_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(terminal_, 1);
-  vterm_output_set_callback(terminal_, TerminalCallbacks::reply, this);
+  terminal_ = newEmulator(rows_, columns_, TerminalCallbacks::reply, kScreenCallbacks, this);
   screen_ = vterm_obtain_screen(terminal_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_reset(screen_, 1);
 
   try {
     pid_ = launchInTerminal(options, slave_);
@@ -143,7 +108,7 @@ PtySession::PtySession(const SessionOptions& options)
     release();
     throw std::runtime_error("pidfd_open failed");
   }
-  setCloseOnExec(pidDescriptor_);
+  fcntl(pidDescriptor_, F_SETFD, FD_CLOEXEC);
 }
 
 PtySession::~PtySession() {
