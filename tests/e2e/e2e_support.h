@@ -3,28 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "harness/pty_session.h"
 #include "harness/scratch_directory.h"
+#include "support/byte_files.h"
 
 inline SessionOptions editorIn(const std::filesystem::path& directory) {
   SessionOptions options;
   options.command = {SURFACE_BINARY};
   options.workingDirectory = directory;
   return options;
-}
-
-inline std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Waits for the start-up screen: the title and the box showing tile 0.

@@ -35,7 +35,7 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   ASSERT_TRUE(session.waitForText(3, 25, "wood  ")) << session.screenText();
   ASSERT_TRUE(session.waitForQuiet(50ms));
   EXPECT_EQ(session.attribute(3, 25), 0x20) << "the highlight is back on the written tile";
-  EXPECT_EQ(fileBytes(directory.path() / "surface.dat").size(), 11u);
+  EXPECT_EQ(readFile(directory.path() / "surface.dat").size(), 11u);
 
   session.send(" ");
   ASSERT_TRUE(session.waitForText(20, 33, "Advance Mode: ON ")) << session.screenText();
@@ -101,12 +101,12 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   expected[10] = 5;
   expected[11] = 6;
   expected[5388] = 14;
-  EXPECT_EQ(fileBytes(directory.path() / "surface.dat"), expected);
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
 }
 
 TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
   ScratchDirectory directory;
-  writeBytes(directory.path() / "keys", "3 56g21\r]");
+  writeFile(directory.path() / "keys", "3 56g21\r]");
   SessionOptions options = editorIn(directory.path());
   options.standardInput = directory.path() / "keys";
   PtySession session(options);
@@ -118,7 +118,7 @@ TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
   expected[0] = 5;
   expected[1] = 6;
   expected[5378] = 14;
-  EXPECT_EQ(fileBytes(directory.path() / "surface.dat"), expected);
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
   // The last frame stays on the terminal: page 42 with the cursor on tile 5379.
   EXPECT_EQ(session.text(2, 1, 4), "5376");
   EXPECT_EQ(session.text(18, 38, 6), " 5379 ");

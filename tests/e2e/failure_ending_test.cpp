@@ -65,7 +65,7 @@ TEST(FailureEnding, WriteToAFullDeviceReportsDiskFull) {
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
   ScratchDirectory directory;
-  writeBytes(directory.path() / "surface.dat", std::string(5, '\x02'));
+  writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod(directory.path().c_str(), 0777);
   chmod((directory.path() / "surface.dat").c_str(), 0444);
   SessionOptions options = editorIn(directory.path());
@@ -80,7 +80,7 @@ TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
   EXPECT_EQ(session.text(2, 15, 6), "ice   ");
   EXPECT_EQ(reportedMessage(session.rowText(4)), "Path/File access error");
   expectPromptWaitsForALateKey(session, 6);
-  EXPECT_EQ(fileBytes(directory.path() / "surface.dat"), std::vector<unsigned char>(5, 2));
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>(5, 2));
 }
 
 TEST(FailureEnding, DirectoryNamedSurfaceDatFailsAtStart) {
@@ -104,7 +104,7 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
   auto end = session.waitForExit(2s);
   ASSERT_TRUE(end) << "the program waited although its output is not the terminal";
   EXPECT_EQ(*end, ProcessEnd::exited(1));
-  auto report = fileBytes(directory.path() / "report.txt");
+  auto report = readFile(directory.path() / "report.txt");
   std::string text(report.begin(), report.end());
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.front(), '\n');

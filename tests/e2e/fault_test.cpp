@@ -116,7 +116,7 @@ TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
   const auto surface = directory.path() / "surface.dat";
   EditorModel model;
   model.file = randomMaterials(3000, random);  // the last pages lie beyond the end
-  writeBytes(surface, std::string(model.file.begin(), model.file.end()));
+  writeFile(surface, std::string(model.file.begin(), model.file.end()));
   PtySession session(editorIn(directory.path()));
   expectShown(session, model);
 
@@ -127,7 +127,7 @@ TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
     key.applyTo(model);
     ASSERT_NO_FATAL_FAILURE(expectShown(session, model)) << "key " << typed;
   }
-  ASSERT_EQ(fileBytes(surface), model.file);
+  ASSERT_EQ(readFile(surface), model.file);
 
   const ScriptedKey inFlight =
       ScriptedKey::changingMaterialKey(model.tileByte(model.cursorTile()), random);
@@ -139,7 +139,7 @@ TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
   session.signal(SIGKILL);
   ASSERT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGKILL));
 
-  const auto file = fileBytes(surface);
+  const auto file = readFile(surface);
   EXPECT_TRUE(file == model.file || file == landed.file)
       << "the file changed in another way than by the key in flight";
   const bool writtenLabelShows = session.text(labelRow(model.row), labelColumn(model.column), 6) ==
@@ -281,7 +281,7 @@ char processState(pid_t pid) {
 std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
                                                      const ScratchDirectory& directory) {
   const auto recording = directory.path() / "recording";
-  writeBytes(recording, std::string(bytes));
+  writeFile(recording, std::string(bytes));
   SessionOptions options;
   options.command = {"/bin/cat", recording.string()};
   options.workingDirectory = directory.path();
@@ -328,7 +328,7 @@ TEST_F(FaultTest, StopGivesTheTerminalBackAndContinueTakesItAndRedrawsEveryCell)
   session.send("9");
   model.setMaterial(9);
   expectShown(session, model);
-  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+  EXPECT_EQ(readFile(surfacePath()), model.file);
 }
 
 TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) {
@@ -345,7 +345,7 @@ TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) 
   ASSERT_TRUE(session.waitForText(1, 22, "TARNO SURFACE EDITOR")) << session.screenText();
   session.send("3");
   model.setMaterial(3);
-  ASSERT_TRUE(session.waitUntil([&] { return fileBytes(surfacePath()) == model.file; }));
+  ASSERT_TRUE(session.waitUntil([&] { return readFile(surfacePath()) == model.file; }));
   EXPECT_EQ(session.processEnd(), std::nullopt);
 
   ASSERT_TRUE(session.waitForQuiet(100ms));
@@ -362,7 +362,7 @@ TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) 
   expectShown(session, model);
   session.sendKeys({Key::Escape});
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
-  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+  EXPECT_EQ(readFile(surfacePath()), model.file);
 }
 
 // Writes a byte in place, as another program would, through a descriptor of its own.
@@ -376,7 +376,7 @@ void writeByteFromOutside(const std::filesystem::path& path, off_t offset, unsig
 TEST_F(FaultTest, BytesWrittenByAnotherProgramShowAtTheNextPageDrawingAndNothingIsLost) {
   EditorModel model;
   model.file.assign(16, 2);
-  writeBytes(surfacePath(), std::string(model.file.begin(), model.file.end()));
+  writeFile(surfacePath(), std::string(model.file.begin(), model.file.end()));
   PtySession session(editorIn(directory_.path()));
   expectShown(session, model);
   session.send("3");
@@ -411,7 +411,7 @@ TEST_F(FaultTest, BytesWrittenByAnotherProgramShowAtTheNextPageDrawingAndNothing
 
   session.sendKeys({Key::Escape});
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
-  EXPECT_EQ(fileBytes(surfacePath()), model.file);
+  EXPECT_EQ(readFile(surfacePath()), model.file);
 }
 
 }  // namespace

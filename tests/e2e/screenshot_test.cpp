@@ -74,7 +74,7 @@ std::string variedMaterials() {
 
 TEST(Screenshots, StartUpAndHelpScreensAreTheCommittedImages) {
   ScratchDirectory directory;
-  writeBytes(directory.path() / "surface.dat", variedMaterials());
+  writeFile(directory.path() / "surface.dat", variedMaterials());
   PtySession session(editorIn(directory.path()));
   expectStartUpScreen(session);
   compareOrUpdate("startup.svg", svgScreenshot(session));

@@ -134,12 +134,12 @@ TEST(Soak, AMillionRedirectedKeysLeaveTheFileTheModelHolds) {
   ScratchDirectory directory;
   // Any bytes, materials or not, and past the last tile, where nothing may change them.
   const std::string initial = randomBytes(6200, 7);
-  writeBytes(directory.path() / "surface.dat", initial);
+  writeFile(directory.path() / "surface.dat", initial);
   EditorModel model;
   model.file.assign(initial.begin(), initial.end());
   KeyScript script(20240611, model);
   // The keys behind Escape are never read.
-  writeBytes(directory.path() / "keys", script.keys(kKeyCount) + "\x1b" "3]5");
+  writeFile(directory.path() / "keys", script.keys(kKeyCount) + "\x1b" "3]5");
 
   const auto started = std::chrono::steady_clock::now();
   const pid_t pid = startWithoutTerminal(directory.path());
@@ -149,11 +149,11 @@ TEST(Soak, AMillionRedirectedKeysLeaveTheFileTheModelHolds) {
   RecordProperty("keys", static_cast<int>(kKeyCount));
   RecordProperty("seconds", std::to_string(seconds.count()));
 
-  const auto errors = fileBytes(directory.path() / "errors");
+  const auto errors = readFile(directory.path() / "errors");
   ASSERT_TRUE(status) << "still running after 60 s";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
       << "wait status " << *status << "\n" << std::string(errors.begin(), errors.end());
-  const auto file = fileBytes(directory.path() / "surface.dat");
+  const auto file = readFile(directory.path() / "surface.dat");
   EXPECT_EQ(file.size(), model.file.size());
   EXPECT_EQ(firstDifference(file, model.file), std::nullopt)
       << "at that offset the file holds another byte than the model";

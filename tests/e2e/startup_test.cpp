@@ -25,7 +25,7 @@ class StartupTest : public ::testing::Test {
   // The file's bytes, or nothing when there is no file.
   std::optional<std::vector<unsigned char>> surfaceFile() const {
     if (!std::filesystem::exists(surfacePath())) return std::nullopt;
-    return fileBytes(surfacePath());
+    return readFile(surfacePath());
   }
 
   ScratchDirectory directory_;
@@ -47,7 +47,7 @@ class StartupScreenTest : public StartupTest, public ::testing::WithParamInterfa
 
 TEST_P(StartupScreenTest, ShowsPageZeroCellByCellAndLeavesTheFileAsItWas) {
   const std::optional<std::vector<unsigned char>>& file = GetParam().file;
-  if (file) writeBytes(surfacePath(), std::string(file->begin(), file->end()));
+  if (file) writeFile(surfacePath(), std::string(file->begin(), file->end()));
   PtySession session(editorIn(directory_.path()));
   const ExpectedScreen expected = startupScreen(file.value_or(std::vector<unsigned char>{}));
 
