@@ -1,6 +1,7 @@
 // The program's entry: picks the terminal or in-memory screen and the key source, runs the
 // editor, and turns every ending into the exit status, with the terminal given back by the
 // destructors on the way out.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
+#include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
@@ -44,6 +46,8 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
 }  // namespace
 
 int main() {
+  // A write past a size limit then fails with EFBIG and is reported, instead of killing.
+  signal(SIGXFSZ, SIG_IGN);
   signal_events::install();
   std::unique_ptr<Terminal> terminal = Terminal::open();
   if (terminal && terminalTooSmall(*terminal)) return 1;
@@ -65,7 +69,11 @@ int main() {
     try {
       editor.run();
     } catch (const RunError& error) {
-      return report.reportFailure(error);
+      int status = report.reportFailure(error);
+      // The terminal given back first, so that the line shows below the report.
+      if (terminal) terminal->restore();
+      std::fprintf(stderr, "%s\n", diagnosticLine(error).c_str());
+      return status;
     } catch (const BreakKeyPressed&) {
       return report.endOnBreak();
     }
