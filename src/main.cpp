@@ -25,7 +25,9 @@ namespace {
 
 bool terminalTooSmall(const Terminal& terminal) {
   if (terminal.columns() >= kScreenColumns && terminal.rows() >= kScreenRows) return false;
-  std::fprintf(stderr, "surface: needs a terminal of at least %d x %d, this one is %d x %d\n",
+  std::fprintf(stderr,
+               "surface: needs a terminal of at least %d x %d, this one is %d x %d (a script "
+               "runs without one: redirect both standard input and output)\n",
                kScreenColumns, kScreenRows, terminal.columns(), terminal.rows());
   return true;
 }
@@ -49,7 +51,13 @@ int main() {
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
   signal_events::install();
-  std::unique_ptr<Terminal> terminal = Terminal::open();
+  std::unique_ptr<Terminal> terminal;
+  try {
+    terminal = Terminal::open();
+  } catch (const UnusableTerminal& refusal) {
+    std::fprintf(stderr, "surface: cannot draw on this terminal: %s\n", refusal.what());
+    return 1;
+  }
   if (terminal && terminalTooSmall(*terminal)) return 1;
   if (terminal) terminal->enterRawMode();
 
