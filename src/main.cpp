@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "command_line/arguments.h"
+#include "command_line/commands.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
+#include "platform/posix_file_reader.h"
 #include "platform/posix_file_system.h"
 #include "platform/redirected_key_source.h"
 #include "platform/signal_events.h"
@@ -45,9 +48,19 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
   return std::make_unique<NoDisplay>();
 }
 
+int runOtherCommand(const Command& command) {
+  PosixFileReader files;
+  Outcome outcome = runCommand(command, files);
+  std::fputs(outcome.output.c_str(), stdout);
+  std::fputs(outcome.errors.c_str(), stderr);
+  return outcome.status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  Command command = parseArguments(argc, argv);
+  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
   signal_events::install();
