@@ -52,6 +52,8 @@ struct ArgumentCase {
   const char* errors;  // how standard error starts; "" for nothing
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
 const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
 const char* const kEditsSurfaceDat =
     "; the editor takes no arguments and edits surface.dat in the current directory";

@@ -98,6 +98,8 @@ struct OpenCase {
   const char* calls;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
 using enum Call;
 using enum AccessLevel;
 using enum ErrorCode;
@@ -205,6 +207,8 @@ struct TransferCase {
   const char* calls;
   int bytesMoved = 1;  // by a read or write that does not fail
 };
+
+void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
 
 const TransferCase kTransferCases[] = {
     {"ReadOnWriteOnlyTable", Operation::Read, {{Read, EBADF}}, PathFileAccessError, true,
