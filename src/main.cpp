@@ -1,6 +1,6 @@
-// The program's entry: picks the terminal or in-memory screen and the key source, runs the
-// editor, and turns every ending into the exit status, with the terminal given back by the
-// destructors on the way out.
+// The program's entry: an option's answer, or the editor: picks the terminal or in-memory
+// screen and the key source, runs the editor, and turns every ending into the exit status, with
+// the terminal given back by the destructors on the way out.
 #include <signal.h>
 #include <unistd.h>
 

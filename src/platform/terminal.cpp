@@ -184,7 +184,6 @@ GlyphMode glyphModeOfLocale() {
 
 }  // namespace
 
-
 std::unique_ptr<Terminal> Terminal::open() {
   // A script with neither end on a terminal runs headless, whatever terminal the shell has.
   int descriptor = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
