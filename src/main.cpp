@@ -1,20 +1,25 @@
-// The program's entry: picks the terminal or in-memory screen and the key source, runs the
-// editor, and turns every ending into the exit status, with the terminal given back by the
-// destructors on the way out.
+// The program's entry: an option's answer, or the editor: picks the terminal or in-memory
+// screen and the key source, runs the editor, and turns every ending into the exit status, with
+// the terminal given back by the destructors on the way out.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "command_line/arguments.h"
+#include "command_line/commands.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
+#include "platform/posix_file_reader.h"
 #include "platform/posix_file_system.h"
 #include "platform/redirected_key_source.h"
 #include "platform/signal_events.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
+#include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
@@ -23,7 +28,9 @@ namespace {
 
 bool terminalTooSmall(const Terminal& terminal) {
   if (terminal.columns() >= kScreenColumns && terminal.rows() >= kScreenRows) return false;
-  std::fprintf(stderr, "surface: needs a terminal of at least %d x %d, this one is %d x %d\n",
+  std::fprintf(stderr,
+               "surface: needs a terminal of at least %d x %d, this one is %d x %d (a script "
+               "runs without one: redirect both standard input and output)\n",
                kScreenColumns, kScreenRows, terminal.columns(), terminal.rows());
   return true;
 }
@@ -41,11 +48,29 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
   return std::make_unique<NoDisplay>();
 }
 
+int runOtherCommand(const Command& command) {
+  PosixFileReader files;
+  Outcome outcome = runCommand(command, files);
+  std::fputs(outcome.output.c_str(), stdout);
+  std::fputs(outcome.errors.c_str(), stderr);
+  return outcome.status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  Command command = parseArguments(argc, argv);
+  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  // A write past a size limit then fails with EFBIG and is reported, instead of killing.
+  signal(SIGXFSZ, SIG_IGN);
   signal_events::install();
-  std::unique_ptr<Terminal> terminal = Terminal::open();
+  std::unique_ptr<Terminal> terminal;
+  try {
+    terminal = Terminal::open();
+  } catch (const UnusableTerminal& refusal) {
+    std::fprintf(stderr, "surface: cannot draw on this terminal: %s\n", refusal.what());
+    return 1;
+  }
   if (terminal && terminalTooSmall(*terminal)) return 1;
   if (terminal) terminal->enterRawMode();
 
@@ -65,7 +90,11 @@ int main() {
     try {
       editor.run();
     } catch (const RunError& error) {
-      return report.reportFailure(error);
+      int status = report.reportFailure(error);
+      // The terminal given back first, so that the line shows below the report.
+      if (terminal) terminal->restore();
+      std::fprintf(stderr, "%s\n", diagnosticLine(error).c_str());
+      return status;
     } catch (const BreakKeyPressed&) {
       return report.endOnBreak();
     }

@@ -1,6 +1,5 @@
 #include "platform/terminal.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -144,13 +143,31 @@ const char* terminfoCapability(const char* name) {
   return xtermCapability(name);
 }
 
-ColourMode colourModeOf(bool described) {
+// An unset TERM, or a TERM that names an xterm variant without a terminfo entry, is drawn on
+// with xterm's sequences; the name's "-16color" or "-256color" then says what terminfo would.
+bool fallsBackToXterm(const char* term) {
+  return term == nullptr || *term == '\0' || std::string_view(term).starts_with("xterm");
+}
+
+int fallbackColours(const char* term) {
+  if (term == nullptr) return 8;
+  std::string_view name = term;
+  if (name.ends_with("-256color")) return 256;
+  return name.ends_with("-16color") ? 16 : 8;
+}
+
+bool hasCursorAddressing() {
+  const char* address = tigetstr("cup");
+  return address != nullptr && address != reinterpret_cast<const char*>(-1);
+}
+
+ColourMode colourModeOf(bool described, const char* term) {
   const char* colourTerm = std::getenv("COLORTERM");
   if (colourTerm != nullptr) {
     std::string_view name = colourTerm;
     if (name == "truecolor" || name == "24bit") return ColourMode::TrueColour;
   }
-  int colours = described ? tigetnum("colors") : 0;
+  int colours = described ? tigetnum("colors") : fallbackColours(term);
   if (colours >= 256) return ColourMode::Palette256;
   if (colours >= 16) return ColourMode::Ansi16;
   return ColourMode::Ansi8;
@@ -168,42 +185,32 @@ GlyphMode glyphModeOfLocale() {
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::open() {
-  int descriptor = -1;
-  bool owned = false;
-  if (isatty(STDOUT_FILENO)) {
-    descriptor = STDOUT_FILENO;
-  } else if (isatty(STDIN_FILENO)) {
-    descriptor = STDIN_FILENO;
-  } else {
-    descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    owned = true;
-  }
+  // A script with neither end on a terminal runs headless, whatever terminal the shell has.
+  int descriptor = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   termios settings{};
-  if (tcgetattr(descriptor, &settings) != 0) {
-    if (owned) close(descriptor);
-    return nullptr;
-  }
+  if (!isatty(descriptor) || tcgetattr(descriptor, &settings) != 0) return nullptr;
   int status = 0;
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
+  const char* term = std::getenv("TERM");
+  if (described && !hasCursorAddressing()) {
+    throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
+  }
+  if (!described && !fallsBackToXterm(term)) {
+    throw UnusableTerminal("TERM=" + std::string(term) + " has no terminfo entry");
+  }
   DisplayCapabilities capabilities{
-      colourModeOf(described), glyphModeOfLocale(),
+      colourModeOf(described, term), glyphModeOfLocale(),
       buildTerminalSequences(described ? terminfoCapability : xtermCapability)};
   return std::unique_ptr<Terminal>(
-      new Terminal(descriptor, owned, settings, std::move(capabilities)));
+      new Terminal(descriptor, settings, std::move(capabilities)));
 }
 
-Terminal::Terminal(int descriptor, bool ownsDescriptor, const termios& settings,
-                   DisplayCapabilities capabilities)
+Terminal::Terminal(int descriptor, const termios& settings, DisplayCapabilities capabilities)
     : descriptor_(descriptor),
-      ownsDescriptor_(ownsDescriptor),
       savedSettings_(settings),
       capabilities_(std::move(capabilities)) {}
 
-Terminal::~Terminal() {
-  restore();
-  if (ownsDescriptor_) close(descriptor_);
-}
+Terminal::~Terminal() { restore(); }
 
 int Terminal::rows() const {
   winsize size{};

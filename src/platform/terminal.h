@@ -5,15 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/frame_renderer.h"
+
+// A terminal the screen cannot be drawn on: one without cursor addressing.
+struct UnusableTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The terminal the program draws on and reads keys from: its settings, its size and what it
 // can show. While in raw mode it is given back on every ending, a crash or a stop included.
 class Terminal {
  public:
-  // Standard output if it is a terminal, else standard input, else the controlling terminal;
-  // nullptr when there is none.
+  // Standard output if it is a terminal, else standard input; nullptr when neither is one.
+  // Throws UnusableTerminal when it cannot address the cursor.
   static std::unique_ptr<Terminal> open();
 
   ~Terminal();
@@ -37,11 +43,9 @@ class Terminal {
   void write(const char* bytes, std::size_t length);
 
  private:
-  Terminal(int descriptor, bool ownsDescriptor, const termios& settings,
-           DisplayCapabilities capabilities);
+  Terminal(int descriptor, const termios& settings, DisplayCapabilities capabilities);
 
   int descriptor_;
-  bool ownsDescriptor_;
   termios savedSettings_;
   DisplayCapabilities capabilities_;
   bool raw_ = false;

@@ -44,5 +44,10 @@ const char* messageForCode(int code) {
 RunError::RunError(ErrorCode code, const char* file, unsigned line)
     : RunError(static_cast<int>(code), file, line) {}
 
+RunError::RunError(ErrorCode code, const SystemCause& cause, const char* file, unsigned line)
+    : RunError(static_cast<int>(code), file, line) {
+  cause_ = cause;
+}
+
 RunError::RunError(int code, const char* file, unsigned line)
     : code_(code), callSite_(hashCallSite(file, line)) {}

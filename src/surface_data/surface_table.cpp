@@ -49,6 +49,7 @@ constexpr const char* kFileName = "surface.dat";
 // - EBADF: a write on a table opened read-only, or a read on one opened write-only (75).
 // - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
+// - EFBIG on a write: a size limit (RLIMIT_FSIZE) leaves no room, as a full medium does.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
 struct ErrorMeaning {
   int errorNumber;
@@ -71,6 +72,7 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {ENOENT, false, FileNotFound, PathNotFound, PathFileAccessError},
     {ENOTDIR, false, PathNotFound, PathNotFound, PathFileAccessError},
     {ENOSPC, false, PathFileAccessError, TooManyFiles, DiskFull},
+    {EFBIG, false, PathFileAccessError, PathFileAccessError, DiskFull},
     {EDQUOT, false, PathFileAccessError, TooManyFiles, DiskFull},
     {EMLINK, false, PathFileAccessError, TooManyFiles, PathFileAccessError},
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
@@ -97,6 +99,10 @@ bool isRefusal(const SystemResult& result) {
 
 std::int64_t offsetOf(std::int32_t position) { return std::int64_t{position} - 1; }
 
+SystemCause causeOf(const char* operation, const SystemResult& result, std::int32_t tile = -1) {
+  return {operation, kFileName, tile, result.error};
+}
+
 }  // namespace
 
 SurfaceTable::SurfaceTable(FileSystem& files) : files_(files) {}
@@ -109,9 +115,13 @@ void SurfaceTable::open() {
   SystemResult opened = files_.open(kFileName, AccessLevel::ReadWrite);
   if (opened.error == ENOENT) {
     SystemResult created = files_.create(kFileName);
-    if (created.error != 0) throw RunError(meaningOf(created.error).onCreate);
+    if (created.error != 0) {
+      throw RunError(meaningOf(created.error).onCreate, causeOf("create", created));
+    }
     SystemResult closed = files_.close(created.value);
-    if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
+    if (closed.error != 0) {
+      throw RunError(meaningOf(closed.error).onTransfer, causeOf("close", closed));
+    }
     opened = files_.open(kFileName, AccessLevel::ReadWrite);
   }
   AccessLevel granted = AccessLevel::ReadWrite;
@@ -122,7 +132,7 @@ void SurfaceTable::open() {
     granted = lessAccess;
     opened = files_.open(kFileName, lessAccess);
   }
-  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen);
+  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen, causeOf("open", opened));
   handle_ = opened.value;
   access_ = granted;
 }
@@ -131,7 +141,9 @@ std::uint8_t SurfaceTable::readByte(std::int32_t position) {
   if (position < 1) throw RunError(ErrorCode::BadRecordNumber);
   std::uint8_t byte = 0;
   SystemResult read = files_.readAt(handle_, offsetOf(position), byte);
-  if (read.error != 0) throw RunError(meaningOf(read.error).onTransfer);
+  if (read.error != 0) {
+    throw RunError(meaningOf(read.error).onTransfer, causeOf("read", read, position - 1));
+  }
   return read.value == 1 ? byte : 0;
 }
 
@@ -146,11 +158,13 @@ void SurfaceTable::writeByte(std::int32_t position, std::uint8_t value) {
   int error = written.error == EBADF && writeRefusal_ != 0 ? writeRefusal_ : written.error;
   ErrorCode failure = error != 0 ? meaningOf(error).onTransfer : ErrorCode::DiskFull;
   if (failure == ErrorCode::DiskFull) files_.close(std::exchange(handle_, -1));
-  throw RunError(failure);
+  throw RunError(failure, {"write", kFileName, position - 1, error});
 }
 
 void SurfaceTable::close() {
   if (!isOpen()) return;
   SystemResult closed = files_.close(std::exchange(handle_, -1));
-  if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
+  if (closed.error != 0) {
+    throw RunError(meaningOf(closed.error).onTransfer, causeOf("close", closed));
+  }
 }

@@ -10,6 +10,7 @@
 #include "console/text_screen.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     OrdinaryKeys, PollKeyTranslation,
     testing::Values(key(27, 0x01, chr(27)), key('a', 0x1E, chr('a')), key(3, 0x2E, chr(3)),
                     key(13, 0x1C, chr(13)), key(128, 0, chr(128)), key(252, 0, chr(252)),
-                    key(253, 0, none()), key(254, 0, chr(254))));
+                    key(253, 0, none()), key(254, 0, chr(254))), CaseName());
 
 // Both edges of every range of the reported set.
 INSTANTIATE_TEST_SUITE_P(
@@ -124,12 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                     key(0, 0x47, ext('G')), key(0, 0x49, ext('I')), key(0, 0x4A, none()),
                     key(0, 0x4B, ext('K')), key(0, 0x4C, none()), key(0, 0x4D, ext('M')),
                     key(0, 0x4E, none()), key(0, 0x4F, ext('O')), key(0, 0x8C, ext(0x8C)),
-                    key(0, 0x8D, none()), key(0, 0xFF, none())));
+                    key(0, 0x8D, none()), key(0, 0xFF, none())), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     GreyKeys, PollKeyTranslation,
     testing::Values(key(0xE0, 0x48, ext('H')), key(0xE0, 0x4B, ext('K')),
-                    key(0xF0, 0x50, ext('P')), key(0xE0, 0x4C, none()), key(0xE0, 0, none())));
+                    key(0xF0, 0x50, ext('P')), key(0xE0, 0x4C, none()), key(0xE0, 0, none())),
+    CaseName());
 
 TEST_F(KeyboardTest, PollWithNoKeyReturnsEmptyWithoutWaiting) {
   Keyboard keyboard(screen, keys);
@@ -200,6 +202,8 @@ struct Rejected {
   std::optional<std::string> message;
 };
 
+void PrintTo(const Rejected& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
 class RejectedLineLayout : public KeyboardTest, public testing::WithParamInterface<Rejected> {};
 
 TEST_P(RejectedLineLayout, LeavesARowUntouchedThenTheMessagesThenANewPrompt) {
@@ -221,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RejectedLineLayout,
                          testing::Values(Rejected{"12abc", std::nullopt},
                                          Rejected{"1,2", std::nullopt},
                                          Rejected{"1E39", "Overflow"},
-                                         Rejected{"1.5%", "Type mismatch"}));
+                                         Rejected{"1.5%", "Type mismatch"}), CaseName());
 
 TEST_F(KeyboardTest, RejectionsAtTheBottomScrollTheWholeScreenUp) {
   screen.setPosition(4, 1);
@@ -277,7 +281,7 @@ TEST_P(WrappedLine, EnterLeavesThePrintCursorAtTheEditingPositionForTheLineEnd) 
 
 INSTANTIATE_TEST_SUITE_P(Positions, WrappedLine,
                          testing::Values(WrapCase{"OnTheFirstRow", kHome, 21},
-                                         WrapCase{"AtTheEnd", kEnd, 22}));
+                                         WrapCase{"AtTheEnd", kEnd, 22}), OwnName());
 
 TEST_F(KeyboardTest, EditingAWrappedLineRewritesBothRowsAndStepsBackOverTheWrap) {
   std::string letters;
@@ -374,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "1  ", 1},
         EditCase{"CtrlE", keysOf({typed("123"), press(kLeft), ctrl('E'), typed("4")}), "124", 124},
         EditCase{"Escape", keysOf({typed("123"), press(kEscape), typed("4")}), "4  ", 4},
-        EditCase{"CtrlU", keysOf({typed("123"), ctrl('U'), typed("4")}), "4  ", 4}));
+        EditCase{"CtrlU", keysOf({typed("123"), ctrl('U'), typed("4")}), "4  ", 4}), OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Moving, EditingKeys,
@@ -392,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                          typed("5"), ctrl('K'), ctrl('\\'), typed("6")}),
                  "9635", 9635},
         EditCase{"CtrlBackslashAtTheEndTypesABlank", keysOf({typed("12"), ctrl('\\'), typed("3")}),
-                 "12 3", 123}));
+                 "12 3", 123}), OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     InsertMode, EditingKeys,
@@ -417,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"InsertKeepsTheBurstInInsertMode",
                  keysOf({typed("9"), press(kHome), press(kInsert), typed("12"), press(kLeft),
                          typed("3")}),
-                 "139", 139}));
+                 "139", 139}), OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, EditingKeys,
@@ -428,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "12345678        9", 123456789},
         EditCase{"TabInInsertMode",
                  keysOf({typed("12"), press(kHome), press(kInsert), press(kTab)}), "        12",
-                 12}));
+                 12}), OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Words, EditingKeys,
@@ -445,13 +449,13 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         EditCase{"CtrlRightToTheEnd",
                  keysOf({typed("12 34"), press(kHome), ctrl('F'), ctrl('F'), typed("9")}), "12 349",
-                 12349}));
+                 12349}), OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, EditingKeys,
     testing::Values(EditCase{"ControlCharactersShowAsGlyphs",
                              keysOf({ctrl('A'), ctrl('P'), ctrl('S'), typed("\x7F\xC8")}),
-                             "\x01\x10\x13\x7F\xC8", std::nullopt}));
+                             "\x01\x10\x13\x7F\xC8", std::nullopt}), OwnName());
 
 TEST_F(KeyboardTest, ANewPromptStartsEmptyInOverwriteMode) {
   keys = ScriptedKeySource({{kInsert}, typed("x\r"), typed("1"), {kHome}, typed("2\r")});
@@ -488,14 +492,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SideKey{extended(0x0F), 1}, SideKey{extended(0x03), 1},
                     SideKey{extended(0x72), 1}, SideKey{extended(0x1E), 1},
                     SideKey{extended(0x78), 1}, SideKey{extended(0x54), 1},
-                    SideKey{extended(0x87), 1}, SideKey{grey(0x48), 1}));
+                    SideKey{extended(0x87), 1}, SideKey{grey(0x48), 1}), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Silent, KeysWithoutEditingRole,
     testing::Values(SideKey{kF1, 0}, SideKey{extended(0x44), 0}, SideKey{extended(0x85), 0},
                     SideKey{extended(0x86), 0}, SideKey{extended(0x4C), 0},
                     SideKey{extended(0x0E), 0}, SideKey{grey(0x4C), 0},
-                    SideKey{character(253), 0}));
+                    SideKey{character(253), 0}), CaseName());
 
 // ---- the line limit and the burst ----
 
@@ -582,7 +586,10 @@ TEST_P(BreakKeys, PutAPendingBurstFirst) {
   expectPrintCursor(kPromptRow, kTypedColumn + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBreak, BreakKeys, testing::Values(kCtrlC, kCtrlBreak));
+INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBreak, BreakKeys, testing::Values(kCtrlC, kCtrlBreak),
+                         [](const auto& info) {
+                           return info.param == kCtrlC ? "CtrlC" : "CtrlBreak";
+                         });
 
 TEST_F(KeyboardTest, RedirectedInputTypesItsBytesAsCharacters) {
   keys = ScriptedKeySource::redirected(std::string("\0\r5\x0b\x02\r", 6));
@@ -604,3 +611,8 @@ TEST_F(KeyboardTest, TheEndOfRedirectedInputWhileEditingFailsAtTheEndOfTheLine) 
 }
 
 }  // namespace
+
+// Found by the printer through the key's own namespace.
+void PrintTo(const KeyEvent& key, std::ostream* out) {
+  *out << "{" << int(key.character) << ", 0x" << std::hex << int(key.scanCode) << "}";
+}

@@ -1,4 +1,5 @@
 #include "console/number_reader.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"1E", 1}, AcceptedLine{"1e1", 10}, AcceptedLine{"1D2", 100},
                     AcceptedLine{"1d-2", 0.01f}, AcceptedLine{"1 E - 2", 0.01f},
                     AcceptedLine{"1.E3", 1000}, AcceptedLine{".5", 0.5f},
-                    AcceptedLine{"3E38", 3e38f}, AcceptedLine{"0E99999999999", 0}));
+                    AcceptedLine{"3E38", 3e38f}, AcceptedLine{"0E99999999999", 0}), CaseName());
 
 // Leading zeros are not significant, and digits past the 18th before the point still
 // count for the magnitude.
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AcceptedLine{"." + std::string(30, '0') + "1", 1e-31f},
                     AcceptedLine{"000000000000000000000000025", 25},
                     AcceptedLine{"1" + std::string(30, '0'), 1e30f},
-                    AcceptedLine{"123456789012345678999.5", 1.23456789012345678e20f}));
+                    AcceptedLine{"123456789012345678999.5", 1.23456789012345678e20f}), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     BasedIntegers, AcceptedLines,
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"&-7", -7}, AcceptedLine{"&H", 0}, AcceptedLine{"&", 0},
                     AcceptedLine{"&O", 0}, AcceptedLine{"&H1F  ", 31},
                     // beyond 32 bits only the low 32 bits stay
-                    AcceptedLine{"&H1000000FF", 255}, AcceptedLine{"&H100000000", 0}));
+                    AcceptedLine{"&H1000000FF", 255}, AcceptedLine{"&H100000000", 0}), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, AcceptedLines,
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"-2147483648&", -2147483648.0f}, AcceptedLine{"1.5!", 1.5f},
                     AcceptedLine{"1E3#", 1000}, AcceptedLine{"!", 0}, AcceptedLine{"5 ! ", 5},
                     AcceptedLine{"&HFFFF%", -1}, AcceptedLine{"&H10000&", 65536},
-                    AcceptedLine{"&H1F!", 31}));
+                    AcceptedLine{"&H1F!", 31}), CaseName());
 
 TEST(ReadNumber, RoundsToDoubleBeforeSingle) {
   // Just above the midpoint between 1 and the next single: the double rounding lands on the
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedLine{"&8", Rejection::WithoutMessage},
                     RejectedLine{"& 1", Rejection::WithoutMessage},
                     RejectedLine{std::string("1\0", 2), Rejection::WithoutMessage},
-                    RejectedLine{"1E39x", Rejection::WithoutMessage}));
+                    RejectedLine{"1E39x", Rejection::WithoutMessage}), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, RejectedLines,
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedLine{"1D309", Rejection::Overflow},
                     RejectedLine{"1E99999999999", Rejection::Overflow},
                     RejectedLine{"1" + std::string(39, '0'), Rejection::Overflow},
-                    RejectedLine{"1" + std::string(39, '0') + "!", Rejection::Overflow}));
+                    RejectedLine{"1" + std::string(39, '0') + "!", Rejection::Overflow}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     TypeMismatch, RejectedLines,
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedLine{"-&H1", Rejection::TypeMismatch},
                     // the marker is judged before what follows it
                     RejectedLine{"1.5%x", Rejection::TypeMismatch},
-                    RejectedLine{"1E39%", Rejection::TypeMismatch}));
+                    RejectedLine{"1E39%", Rejection::TypeMismatch}), CaseName());
 
 TEST(ReadNumber, NamesTheMessagesOfItsRejections) {
   EXPECT_EQ(readNumber("1E39").message(), "Overflow");

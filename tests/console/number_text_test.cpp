@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(TableOfForms, NumberTextTest,
                                          NumberCase{0.5f, " .5"}, NumberCase{0.128f, " .128"},
                                          NumberCase{1e-7f, " .0000001"},
                                          NumberCase{1.5e-7f, " 1.5E-07"},
-                                         NumberCase{1e-8f, " 1E-08"}));
+                                         NumberCase{1e-8f, " 1E-08"}), CaseName());
 
 // Floats are rarely exact in decimal: the 8th digit of the 16-digit expansion rounds half up,
 // and a carry may run through every digit.
@@ -55,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{16777215.0f, " 1.677722E+07"},
                     NumberCase{FLT_MAX, " 3.402823E+38"},
                     NumberCase{FLT_MIN, " 1.175494E-38"},
-                    NumberCase{FLT_TRUE_MIN, " 1.401298E-45"}));
+                    NumberCase{FLT_TRUE_MIN, " 1.401298E-45"}), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Negatives, NumberTextTest,
                          testing::Values(NumberCase{-588.8f, "-588.8"},
                                          NumberCase{-0.5f, "-.5"},
                                          NumberCase{-12345678.0f, "-1.234568E+07"},
                                          NumberCase{-1e-8f, "-1E-08"},
-                                         NumberCase{-FLT_MAX, "-3.402823E+38"}));
+                                         NumberCase{-FLT_MAX, "-3.402823E+38"}), CaseName());
 
 // Plain form needs the last digit at 10^-7 or above and at most 7 digits before the point.
 INSTANTIATE_TEST_SUITE_P(PlainOrExponentForm, NumberTextTest,
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(PlainOrExponentForm, NumberTextTest,
                                          NumberCase{1.2e-7f, " 1.2E-07"},
                                          NumberCase{3e-7f, " .0000003"},
                                          NumberCase{1.5f, " 1.5"},
-                                         NumberCase{1000.25f, " 1000.25"}));
+                                         NumberCase{1000.25f, " 1000.25"}), CaseName());
 
 TEST(NumberTextNotFinite, GivesAShortWord) {
   EXPECT_EQ(numberToText(INFINITY).view(), " INF");

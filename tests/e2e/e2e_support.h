@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +10,10 @@
 #include "harness/pty_session.h"
 #include "harness/scratch_directory.h"
 #include "support/byte_files.h"
+
+// Running the program as another user takes root.
+#define SKIP_UNLESS_ROOT()                                                      \
+  if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which takes root"
 
 inline SessionOptions editorIn(const std::filesystem::path& directory) {
   SessionOptions options;

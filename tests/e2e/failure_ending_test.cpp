@@ -64,6 +64,7 @@ TEST(FailureEnding, WriteToAFullDeviceReportsDiskFull) {
 }
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
+  SKIP_UNLESS_ROOT();
   ScratchDirectory directory;
   writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod(directory.path().c_str(), 0777);

@@ -19,6 +19,7 @@
 #include "editor_model.h"
 #include "editor_screen.h"
 #include "harness/expected_screen.h"
+#include "support/case_name.h"
 
 using namespace std::chrono_literals;
 
@@ -150,7 +151,7 @@ TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KillTest,
-                         ::testing::Values(11u, 23u, 37u, 41u, 59u, 73u, 89u, 97u));
+                         ::testing::Values(11u, 23u, 37u, 41u, 59u, 73u, 89u, 97u), CaseName());
 
 // The editor run by a shell that writes behind it once it has ended, in the same terminal:
 // a line with its exit status, then a line one character longer than the row.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "e2e_support.h"
 #include "harness/pty_session.h"
 #include "harness/scratch_directory.h"
 
@@ -238,6 +239,7 @@ TEST_F(HarnessTest, StandardStreamsFromAndToFiles) {
 }
 
 TEST_F(HarnessTest, RunsAsAnUnprivilegedUser) {
+  SKIP_UNLESS_ROOT();
   ASSERT_EQ(chmod(directory_.path().c_str(), 0777), 0);
   SessionOptions options = shell("echo $(id -u) $(id -g) $(id -G); touch made");
   options.unprivileged = true;

@@ -8,6 +8,7 @@
 #include "e2e_support.h"
 #include "editor_screen.h"
 #include "harness/expected_screen.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct StartupCase {
   const char* name;
   std::optional<std::vector<unsigned char>> file;  // nothing: no file at start
 };
+
+void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<unsigned char> everyByteKind() {
   // Materials 0-14 and the bytes 15 and 16 that name none, over more than a page.
@@ -107,6 +110,6 @@ TEST_P(SmallTerminalTest, RefusesToStartAndLeavesTheScreenAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
                          ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
-                                           std::pair{10, 40}));
+                                           std::pair{10, 40}), CaseName());
 
 }  // namespace

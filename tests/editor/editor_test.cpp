@@ -85,6 +85,8 @@ struct PageCase {
   std::string archive;
 };
 
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
 class PageCommands : public ::testing::TestWithParam<PageCase> {};
 
 KeyBatch repeated(KeyEvent key, int times) { return KeyBatch(static_cast<std::size_t>(times), key); }

@@ -227,9 +227,13 @@ TEST_P(RendererInEveryColourMode, RandomChangesAlwaysLeaveTheTerminalShowingTheF
   }
 }
 
-std::string colourModeName(const testing::TestParamInfo<ColourMode>& mode) {
+const char* nameOf(ColourMode mode) {
   constexpr const char* kNames[] = {"TrueColour", "Palette256", "Ansi16", "Ansi8"};
-  return kNames[static_cast<int>(mode.param)];
+  return kNames[static_cast<int>(mode)];
+}
+
+std::string colourModeName(const testing::TestParamInfo<ColourMode>& mode) {
+  return nameOf(mode.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Xterm, RendererInEveryColourMode, testing::ValuesIn(kColourModes),
@@ -376,3 +380,6 @@ TEST_F(RendererOnPlainScreen, WorstFrameFitsInTheBufferReservedAtTheStart) {
 }
 
 }  // namespace
+
+// Found by the printer through the enumeration's own namespace.
+void PrintTo(ColourMode mode, std::ostream* out) { *out << nameOf(mode); }

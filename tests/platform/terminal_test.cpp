@@ -11,12 +11,14 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/signal_events.h"
 #include "platform/terminal_display.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -254,6 +256,19 @@ int describe(const DisplayCapabilities& capabilities) {
          (capabilities.sequences.cursorShape(CursorShape::LowerHalf).empty() ? 0 : 0x08);
 }
 
+// A terminal that terminfo describes with 16 colours and no cursor shapes, under a name
+// that does not look like xterm's.
+constexpr const char* kSixteenColourTerminal = "surface-test-16";
+
+bool compileSixteenColourEntry(const std::filesystem::path& directory) {
+  const std::string source = directory / "entry.src";
+  std::ofstream(source) << kSixteenColourTerminal
+                        << "|16 colours, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J, colors#16,"
+                           " pairs#256,\n";
+  const std::string command = "tic -x -o '" + directory.string() + "' '" + source + "'";
+  return std::system(command.c_str()) == 0;
+}
+
 TEST_F(TerminalTest, CapabilitiesComeFromTheEnvironmentAndTerminfoWithXtermAsTheFallback) {
   const DetectionCase cases[] = {
       {"xterm-256color", "truecolor", "C.UTF-8", ColourMode::TrueColour, GlyphMode::Utf8, true},
@@ -261,12 +276,19 @@ TEST_F(TerminalTest, CapabilitiesComeFromTheEnvironmentAndTerminfoWithXtermAsThe
       {"xterm-256color", nullptr, "C.UTF-8", ColourMode::Palette256, GlyphMode::Utf8, true},
       {"xterm", nullptr, "C", ColourMode::Ansi8, GlyphMode::Ascii, true},
       {"linux", nullptr, "C.UTF-8", ColourMode::Ansi8, GlyphMode::Utf8, false},
-      {"no-such-terminal", nullptr, "C.UTF-8", ColourMode::Ansi8, GlyphMode::Utf8, true},
+      {"xterm-16color", nullptr, "C", ColourMode::Ansi16, GlyphMode::Ascii, true},
+      {"xterm-no-such-variant-256color", nullptr, "C", ColourMode::Palette256, GlyphMode::Ascii,
+       true},
+      {"xterm-no-such-variant", nullptr, "C", ColourMode::Ansi8, GlyphMode::Ascii, true},
+      {kSixteenColourTerminal, nullptr, "C", ColourMode::Ansi16, GlyphMode::Ascii, false},
       {nullptr, nullptr, "C.UTF-8", ColourMode::Ansi8, GlyphMode::Utf8, true},
   };
+  TempDirectory terminfo;
+  ASSERT_TRUE(compileSixteenColourEntry(terminfo.path()));
   for (const DetectionCase& detection : cases) {
     PseudoTerminal terminalForCase;
-    pid_t child = startChild(terminalForCase, [&detection] {
+    pid_t child = startChild(terminalForCase, [&detection, &terminfo] {
+      setenv("TERMINFO", terminfo.path().c_str(), 1);
       detection.term ? setenv("TERM", detection.term, 1) : unsetenv("TERM");
       detection.colourTerm ? setenv("COLORTERM", detection.colourTerm, 1) : unsetenv("COLORTERM");
       setenv("LC_ALL", detection.locale, 1);
@@ -285,6 +307,32 @@ TEST_F(TerminalTest, CapabilitiesComeFromTheEnvironmentAndTerminfoWithXtermAsThe
         << "TERM=" << (detection.term ? detection.term : "(unset)")
         << " COLORTERM=" << (detection.colourTerm ? detection.colourTerm : "(unset)")
         << " LC_ALL=" << detection.locale;
+  }
+}
+
+// Both the child and the test look for the line the refusal carries.
+TEST_F(TerminalTest, TerminalsThatCannotAddressTheCursorAreRefused) {
+  struct Refusal {
+    const char* term;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"dumb", "TERM=dumb cannot move the cursor"},
+      {"no-such-terminal", "TERM=no-such-terminal has no terminfo entry"},
+  };
+  for (const Refusal& refusal : refusals) {
+    PseudoTerminal terminalForCase;
+    pid_t child = startChild(terminalForCase, [&refusal] {
+      setenv("TERM", refusal.term, 1);
+      try {
+        Terminal::open();
+      } catch (const UnusableTerminal& unusable) {
+        return std::string_view(unusable.what()) == refusal.message ? 0 : 2;
+      }
+      return 1;
+    });
+    EXPECT_EQ(waitForChild(child), 0) << "TERM=" << refusal.term;
+    EXPECT_TRUE(isCooked(terminalForCase.settings(), terminalForCase.original()));
   }
 }
 

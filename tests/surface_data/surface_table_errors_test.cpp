@@ -98,6 +98,8 @@ struct OpenCase {
   const char* calls;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
 using enum Call;
 using enum AccessLevel;
 using enum ErrorCode;
@@ -206,6 +208,8 @@ struct TransferCase {
   int bytesMoved = 1;  // by a read or write that does not fail
 };
 
+void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
+
 const TransferCase kTransferCases[] = {
     {"ReadOnWriteOnlyTable", Operation::Read, {{Read, EBADF}}, PathFileAccessError, true,
      "rw read"},
@@ -233,6 +237,8 @@ const TransferCase kTransferCases[] = {
     {"WriteDeviceError", Operation::Write, {{Write, EIO}}, DeviceIoError, true, "rw write"},
     {"WriteNoSpace", Operation::Write, {{Write, ENOSPC}}, DiskFull, false, "rw write close"},
     {"WriteOverQuota", Operation::Write, {{Write, EDQUOT}}, DiskFull, false, "rw write close"},
+    {"WritePastTheSizeLimit", Operation::Write, {{Write, EFBIG}}, DiskFull, false,
+     "rw write close"},
     {"WriteShort", Operation::Write, {}, DiskFull, false, "rw write close", 0},
     {"WriteNoSpaceAndCloseFails", Operation::Write, {{Write, ENOSPC}, {Close, EIO}}, DiskFull,
      false, "rw write close"},
@@ -273,6 +279,48 @@ TEST_P(TransferFailures, MapOntoTheirCodeAndCloseOnlyOnDiskFull) {
 
 INSTANTIATE_TEST_SUITE_P(SurfaceTable, TransferFailures, ::testing::ValuesIn(kTransferCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- What the failures carry for the diagnostic line --------------------------------------
+
+TEST(SurfaceTableFailureCause, NamesTheFailedCallItsTileAndTheSystemsError) {
+  struct Case {
+    const char* name;
+    std::vector<PlannedFailure> failures;
+    Operation operation;  // after the open; Close stands for none
+    const char* call;
+    std::int32_t tile;
+    int error;
+  };
+  const Case cases[] = {
+      {"OpenOfADirectory", {{OpenReadWrite, EISDIR}}, Operation::Close, "open", -1, EISDIR},
+      {"Creation", {{OpenReadWrite, ENOENT}, {Create, EACCES}}, Operation::Close, "create", -1,
+       EACCES},
+      {"ReadOfTile1024", {{Read, EIO}}, Operation::Read, "read", 1024, EIO},
+      {"WriteOfTile1024", {{Write, EFBIG}}, Operation::Write, "write", 1024, EFBIG},
+      // The refusal at the open is the reason, not the descriptor's lack of write access.
+      {"WriteOnATableOpenedReadOnly",
+       {{OpenReadWrite, EACCES}, {OpenWriteOnly, EACCES}, {Write, EBADF}}, Operation::Write,
+       "write", 1024, EACCES},
+      {"ShortWrite", {}, Operation::Write, "write", 1024, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFileSystem files(c.failures);
+    files.bytesMoved = c.error == 0 ? 0 : 1;
+    SurfaceTable table(files);
+    try {
+      table.open();
+      if (c.operation == Operation::Read) table.readByte(1025);
+      if (c.operation == Operation::Write) table.writeByte(1025, 3);
+      ADD_FAILURE() << "nothing failed";
+    } catch (const RunError& error) {
+      EXPECT_STREQ(error.cause().operation, c.call);
+      EXPECT_STREQ(error.cause().fileName, "surface.dat");
+      EXPECT_EQ(error.cause().tile, c.tile);
+      EXPECT_EQ(error.cause().error, c.error);
+    }
+  }
+}
 
 // --- Positions and calls -------------------------------------------------------------------
 

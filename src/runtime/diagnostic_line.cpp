@@ -1,0 +1,19 @@
+#include "runtime/diagnostic_line.h"
+
+#include <cstring>
+
+std::string causeLine(const SystemCause& cause, const char* message) {
+  std::string line = "surface: cannot ";
+  line += cause.operation;
+  line += ' ';
+  if (cause.tile >= 0) line += "tile " + std::to_string(cause.tile) + " of ";
+  line += cause.fileName;
+  line += ": ";
+  line += cause.error != 0 ? std::strerror(cause.error) : message;
+  return line;
+}
+
+std::string diagnosticLine(const RunError& error) {
+  if (error.cause().operation == nullptr) return std::string("surface: ") + error.what();
+  return causeLine(error.cause(), error.what());
+}

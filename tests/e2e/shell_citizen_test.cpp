@@ -1,0 +1,211 @@
+// The program as a shell, a script and a packager meet it: its options, headless scripted
+// runs under a terminal too small for the editor, the line on standard error after a
+// failure, and the text listing of a surface table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  std::filesystem::path path(const char* name) const { return directory_.path() / name; }
+
+  std::string fileText(const char* name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The program with these arguments, its standard output and error going to files.
+  SessionOptions withArguments(std::vector<std::string> arguments) const {
+    SessionOptions options = editorIn(directory_.path());
+    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    options.standardOutput = path("out");
+    options.standardError = path("err");
+    return options;
+  }
+
+  // Ends with `status`, having drawn nothing and left the terminal as it found it.
+  void expectQuietEnd(PtySession& session, int status) {
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(status)) << session.screenText();
+    EXPECT_EQ(session.bytesReceived(), 0u) << session.bytesSince(0);
+    const termios before = session.initialTerminalMode();
+    const termios after = session.terminalMode();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+  }
+
+  ScratchDirectory directory_;
+};
+
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  const char* output;  // how standard output starts; "" for nothing
+  const char* errors;  // how standard error starts; "" for nothing
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
+const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
+const char* const kEditsSurfaceDat =
+    "; the editor takes no arguments and edits surface.dat in the current directory";
+
+const ArgumentCase kArgumentCases[] = {
+    {"Help", {"--help"}, 0, "Usage: surface [--dump [FILE] | --help | --version]\n", ""},
+    {"ShortHelp", {"-h"}, 0, "Usage: surface [--dump [FILE] | --help | --version]\n", ""},
+    {"Version", {"--version"}, 0, "surface 1.1\n", ""},
+    {"AFileName", {"foo.dat"}, 2, "", "surface: unexpected argument 'foo.dat'"},
+    {"UnknownOption", {"--frob"}, 2, "", "surface: unrecognised option '--frob'"},
+    {"HelpWithAnOperand", {"--help", "x"}, 2, "",
+     "surface: unexpected argument 'x' after --help"},
+    {"VersionWithAnOperand", {"--version", "x"}, 2, "",
+     "surface: unexpected argument 'x' after --version"},
+    {"DumpOfTwoFiles", {"--dump", "a", "b"}, 2, "", "surface: unexpected argument 'b' after a"},
+    {"DumpOfAnOption", {"--dump", "--help"}, 2, "", "surface: unrecognised option '--help'"},
+    {"DumpOfTheMissingTable", {"--dump"}, 1, "",
+     "surface: cannot open surface.dat: No such file or directory\n"},
+    {"DumpOfAMissingFile", {"--dump", "other.dat"}, 1, "",
+     "surface: cannot open other.dat: No such file or directory\n"},
+};
+
+class Arguments : public ShellTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(Arguments, AnswerOnTheRightStreamWithoutTouchingTheTerminalOrCreatingTheTable) {
+  const ArgumentCase& argumentCase = GetParam();
+  PtySession session(withArguments(argumentCase.arguments));
+  expectQuietEnd(session, argumentCase.status);
+  EXPECT_TRUE(fileText("out").starts_with(argumentCase.output)) << fileText("out");
+  EXPECT_EQ(fileText("out").empty(), std::string_view(argumentCase.output).empty());
+  std::string errors = fileText("err");
+  EXPECT_TRUE(errors.starts_with(argumentCase.errors)) << errors;
+  if (argumentCase.status == 2) {
+    EXPECT_TRUE(errors.ends_with(std::string(kEditsSurfaceDat) + kTryHelp)) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+  } else {
+    EXPECT_EQ(errors, argumentCase.errors);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kArgumentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, AScriptRunsHeadlessUnderATerminalTooSmallForTheEditor) {
+  writeFile(path("keys"), " 123");
+  SessionOptions options = withArguments({});
+  options.rows = 24;
+  options.standardInput = path("keys");
+  PtySession session(options);
+  expectQuietEnd(session, 0);
+  EXPECT_EQ(readFile(path("surface.dat")), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(fileText("out"), "");
+  EXPECT_EQ(fileText("err"), "");
+}
+
+TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
+  SessionOptions options = withArguments({});
+  options.rows = 24;
+  options.standardOutput.reset();
+  PtySession session(options);
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(1));
+  EXPECT_EQ(fileText("err"),
+            "surface: needs a terminal of at least 80 x 25, this one is 80 x 24 (a script runs "
+            "without one: redirect both standard input and output)\n");
+}
+
+TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SessionOptions options = withArguments({});
+    options.standardOutput.reset();
+    options.environment["TERM"] = term;
+    PtySession session(options);
+    expectQuietEnd(session, 1);
+    std::string errors = fileText("err");
+    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
+  }
+}
+
+// After the report and its key prompt, once the terminal is given back.
+TEST_F(ShellTest, ADirectoryNamedSurfaceDatIsNamedOnStandardError) {
+  std::filesystem::create_directory(path("surface.dat"));
+  SessionOptions options = editorIn(directory_.path());
+  options.standardError = path("err");
+  PtySession session(options);
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  EXPECT_EQ(fileText("err"), "") << "written before the terminal was given back";
+  // Keys typed during the pause before the wait are thrown away: type until one is taken.
+  for (int key = 0; key < 50 && !session.waitForExit(std::chrono::milliseconds(100)); ++key) {
+    session.send("x");
+  }
+  ASSERT_EQ(session.processEnd(), ProcessEnd::exited(1));
+  EXPECT_EQ(fileText("err"), "surface: cannot open surface.dat: Is a directory\n");
+}
+
+TEST_F(ShellTest, AWriteRefusedByASizeLimitIsNamedOnStandardError) {
+  writeFile(path("keys"), "g4\r1");  // archive 4 is page 8: tile 1024
+  SessionOptions options = withArguments({});
+  options.command = {"/bin/sh", "-c", "ulimit -f 1 && exec " SURFACE_BINARY};
+  options.standardInput = path("keys");
+  PtySession session(options);
+  expectQuietEnd(session, 1);
+  EXPECT_EQ(fileText("err"), "surface: cannot write tile 1024 of surface.dat: File too large\n");
+  EXPECT_NE(fileText("out").find("Disk full in module SURFACE!"), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(path("surface.dat")), 0u);
+}
+
+// The tile lines of a listing, without its comments.
+std::vector<std::string> tileLines(const std::string& listing) {
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with('#')) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(ShellTest, DumpListsEveryTileByMaterialNameOrByte) {
+  std::vector<unsigned char> bytes;
+  for (unsigned char byte = 0; byte <= 15; ++byte) bytes.push_back(byte);
+  bytes.push_back(255);
+  writeFile(path("small.dat"), bytes);
+  PtySession session(withArguments({"--dump", "small.dat"}));
+  expectQuietEnd(session, 0);
+  const std::vector<std::string> expected = {
+      "0 none",   "1 stone",  "2 metal",   "3 wood",    "4 flesh",   "5 water",
+      "6 dirt",   "7 clay",   "8 snow",    "9 ice",     "10 leaves", "11 cloth",
+      "12 plant", "13 goo",   "14 lava",   "15 byte 15", "16 byte 255"};
+  EXPECT_EQ(tileLines(fileText("out")), expected);
+  EXPECT_TRUE(fileText("out").starts_with("# 17 bytes: tiles 0-16\n")) << fileText("out");
+  EXPECT_EQ(fileText("err"), "");
+}
+
+TEST_F(ShellTest, DumpStopsAtTile6143AndSaysWhatItLeftOut) {
+  std::vector<unsigned char> bytes(7000, 3);
+  bytes[6143] = 14;
+  bytes[6144] = 1;
+  writeFile(path("surface.dat"), bytes);
+  PtySession session(withArguments({"--dump"}));
+  expectQuietEnd(session, 0);
+  std::string listing = fileText("out");
+  std::vector<std::string> lines = tileLines(listing);
+  ASSERT_EQ(lines.size(), 6144u);
+  EXPECT_EQ(lines.front(), "0 wood");
+  EXPECT_EQ(lines.back(), "6143 lava");
+  EXPECT_TRUE(listing.starts_with(
+      "# 7000 bytes: tiles 0-6143; 856 bytes past tile 6143 left out\n# archive 0, page 0\n"))
+      << listing.substr(0, 200);
+  EXPECT_NE(listing.find("\n# archive 23, page 47\n6016 wood\n"), std::string::npos);
+  EXPECT_EQ(readFile(path("surface.dat")), bytes) << "only read";
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "runtime/diagnostic_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
+  struct Case {
+    SystemCause cause;
+    ErrorCode code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"write", "surface.dat", 1024, EFBIG}, ErrorCode::DiskFull,
+       "surface: cannot write tile 1024 of surface.dat: File too large"},
+      {{"open", "surface.dat", -1, EISDIR}, ErrorCode::PathFileAccessError,
+       "surface: cannot open surface.dat: Is a directory"},
+      {{"read", "surface.dat", 0, EIO}, ErrorCode::DeviceIoError,
+       "surface: cannot read tile 0 of surface.dat: Input/output error"},
+      {{"open", "other.dat", -1, ENOENT}, ErrorCode::FileNotFound,
+       "surface: cannot open other.dat: No such file or directory"},
+      // A short write gives no error number: the report's message stands in for it.
+      {{"write", "surface.dat", 6143, 0}, ErrorCode::DiskFull,
+       "surface: cannot write tile 6143 of surface.dat: Disk full"},
+      // No system call behind it.
+      {{}, ErrorCode::InputPastEndOfFile, "surface: Input past end of file"},
+      {{}, ErrorCode::Overflow, "surface: Overflow"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(diagnosticLine(RunError(c.code, c.cause)), c.line);
+  }
+}
+
+}  // namespace
