@@ -44,5 +44,10 @@ const char* messageForCode(int code) {
 RunError::RunError(ErrorCode code, const char* file, unsigned line)
     : RunError(static_cast<int>(code), file, line) {}
 
+RunError::RunError(ErrorCode code, int systemError, const char* file, unsigned line)
+    : RunError(code, file, line) {
+  systemError_ = systemError;
+}
+
 RunError::RunError(int code, const char* file, unsigned line)
     : code_(code), callSite_(hashCallSite(file, line)) {}

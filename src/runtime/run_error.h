@@ -32,9 +32,14 @@ class RunError : public std::exception {
  public:
   explicit RunError(ErrorCode code, const char* file = __builtin_FILE(),
                     unsigned line = __builtin_LINE());
+  // `systemError`: the errno value behind the failure.
+  RunError(ErrorCode code, int systemError, const char* file = __builtin_FILE(),
+           unsigned line = __builtin_LINE());
   RunError(int code, const char* file, unsigned line);
 
   int code() const { return code_; }
+  // The system's error number that caused the failure, 0 when no system call gave one.
+  int systemError() const { return systemError_; }
   const char* what() const noexcept override { return messageForCode(code_); }
   // Tells the places of raising apart; the same for the same place in every build.
   std::uint16_t callSite() const { return callSite_; }
@@ -42,4 +47,5 @@ class RunError : public std::exception {
  private:
   int code_;
   std::uint16_t callSite_;
+  int systemError_ = 0;
 };

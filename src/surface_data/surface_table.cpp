@@ -49,6 +49,8 @@ constexpr const char* kFileName = "surface.dat";
 // - EBADF: a write on a table opened read-only, or a read on one opened write-only (75).
 // - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
+// - EFBIG: a write past the process's file size limit (with SIGXFSZ ignored) or the file
+//   system's largest file: no room left, as on a full disk.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
 struct ErrorMeaning {
   int errorNumber;
@@ -78,6 +80,7 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {EMEDIUMTYPE, false, DiskMediaError, DiskMediaError, DiskMediaError},
     {ENXIO, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
     {ENODEV, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
+    {EFBIG, false, PathFileAccessError, PathFileAccessError, DiskFull},
     {ESPIPE, false, PathFileAccessError, PathFileAccessError, BadRecordNumber},
 };
 
@@ -109,9 +112,9 @@ void SurfaceTable::open() {
   SystemResult opened = files_.open(kFileName, AccessLevel::ReadWrite);
   if (opened.error == ENOENT) {
     SystemResult created = files_.create(kFileName);
-    if (created.error != 0) throw RunError(meaningOf(created.error).onCreate);
+    if (created.error != 0) throw RunError(meaningOf(created.error).onCreate, created.error);
     SystemResult closed = files_.close(created.value);
-    if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
+    if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer, closed.error);
     opened = files_.open(kFileName, AccessLevel::ReadWrite);
   }
   AccessLevel granted = AccessLevel::ReadWrite;
@@ -122,7 +125,7 @@ void SurfaceTable::open() {
     granted = lessAccess;
     opened = files_.open(kFileName, lessAccess);
   }
-  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen);
+  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen, opened.error);
   handle_ = opened.value;
   access_ = granted;
 }
@@ -131,7 +134,7 @@ std::uint8_t SurfaceTable::readByte(std::int32_t position) {
   if (position < 1) throw RunError(ErrorCode::BadRecordNumber);
   std::uint8_t byte = 0;
   SystemResult read = files_.readAt(handle_, offsetOf(position), byte);
-  if (read.error != 0) throw RunError(meaningOf(read.error).onTransfer);
+  if (read.error != 0) throw RunError(meaningOf(read.error).onTransfer, read.error);
   return read.value == 1 ? byte : 0;
 }
 
@@ -146,11 +149,11 @@ void SurfaceTable::writeByte(std::int32_t position, std::uint8_t value) {
   int error = written.error == EBADF && writeRefusal_ != 0 ? writeRefusal_ : written.error;
   ErrorCode failure = error != 0 ? meaningOf(error).onTransfer : ErrorCode::DiskFull;
   if (failure == ErrorCode::DiskFull) files_.close(std::exchange(handle_, -1));
-  throw RunError(failure);
+  throw RunError(failure, error);
 }
 
 void SurfaceTable::close() {
   if (!isOpen()) return;
   SystemResult closed = files_.close(std::exchange(handle_, -1));
-  if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
+  if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer, closed.error);
 }

@@ -233,6 +233,8 @@ const TransferCase kTransferCases[] = {
     {"WriteDeviceError", Operation::Write, {{Write, EIO}}, DeviceIoError, true, "rw write"},
     {"WriteNoSpace", Operation::Write, {{Write, ENOSPC}}, DiskFull, false, "rw write close"},
     {"WriteOverQuota", Operation::Write, {{Write, EDQUOT}}, DiskFull, false, "rw write close"},
+    {"WriteOverFileSizeLimit", Operation::Write, {{Write, EFBIG}}, DiskFull, false,
+     "rw write close"},
     {"WriteShort", Operation::Write, {}, DiskFull, false, "rw write close", 0},
     {"WriteNoSpaceAndCloseFails", Operation::Write, {{Write, ENOSPC}, {Close, EIO}}, DiskFull,
      false, "rw write close"},
