@@ -3,13 +3,19 @@
 // destructors on the way out.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string_view>
+
+#include "command_line/load_command.h"
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_listing_input.h"
 #include "platform/redirected_key_source.h"
 #include "platform/signal_events.h"
 #include "platform/terminal.h"
@@ -41,9 +47,36 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
   return std::make_unique<NoDisplay>();
 }
 
+constexpr int kUsageStatus = 2;
+
+// `--load [-v | --verbose] [LISTING]`, the arguments after `--load` starting at `argv[2]`.
+int load(int argc, char** argv) {
+  bool verbose = false;
+  const char* listing = nullptr;
+  for (int index = 2; index < argc; ++index) {
+    std::string_view argument = argv[index];
+    if (argument == "-v" || argument == "--verbose") {
+      verbose = true;
+    } else if (listing != nullptr || (argument.size() > 1 && argument.front() == '-')) {
+      std::fprintf(stderr, "surface: --load takes -v, --verbose and one LISTING, not '%s'\n",
+                   argv[index]);
+      return kUsageStatus;
+    } else {
+      listing = argv[index];
+    }
+  }
+  // A write past the file size limit then fails with EFBIG and is reported, instead of the
+  // signal ending the program with the tiles written so far untold.
+  std::signal(SIGXFSZ, SIG_IGN);
+  PosixListingInput input;
+  PosixFileSystem files;
+  return runLoad(listing, verbose, input, files, std::cerr);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--load") return load(argc, argv);
   signal_events::install();
   std::unique_ptr<Terminal> terminal = Terminal::open();
   if (terminal && terminalTooSmall(*terminal)) return 1;
