@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "command_line/load_command.h"
-
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
