@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include "command_line/arguments.h"
 #include "command_line/commands.h"
+#include "command_line/load_command.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
 #include "platform/posix_file_reader.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_listing_input.h"
 #include "platform/redirected_key_source.h"
 #include "platform/signal_events.h"
 #include "platform/terminal.h"
@@ -56,13 +59,20 @@ int runOtherCommand(const Command& command) {
   return outcome.status;
 }
 
+int runLoadCommand(const Command& command) {
+  PosixListingInput input;
+  PosixFileSystem files;
+  return runLoad(command.listing, command.verbose, input, files, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Command command = parseArguments(argc, argv);
-  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
+  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
+  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   signal_events::install();
   std::unique_ptr<Terminal> terminal;
   try {

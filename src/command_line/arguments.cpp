@@ -22,11 +22,32 @@ Command::Kind kindOfOption(std::string_view option) {
   return Command::Kind::Mistake;
 }
 
+// `--load [-v | --verbose] [LISTING]`, from the argument after `--load` on.
+Command loadCommand(int count, const char* const* arguments) {
+  Command command;
+  command.kind = Command::Kind::Load;
+  for (int index = 2; index < count; ++index) {
+    std::string_view argument = arguments[index];
+    if (argument == "-v" || argument == "--verbose") {
+      command.verbose = true;
+    } else if (argument.starts_with('-') && argument != "-") {
+      return unrecognised(argument);
+    } else if (command.listing != nullptr) {
+      return mistake("unexpected argument '" + std::string(argument) + "' after " +
+                     command.listing);
+    } else {
+      command.listing = arguments[index];
+    }
+  }
+  return command;
+}
+
 }  // namespace
 
 Command parseArguments(int count, const char* const* arguments) {
   if (count < 2) return {};
   std::string_view first = arguments[1];
+  if (first == "--load") return loadCommand(count, arguments);
   Command command;
   command.kind = kindOfOption(first);
   if (command.kind == Command::Kind::Mistake) {

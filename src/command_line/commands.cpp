@@ -2,14 +2,12 @@
 
 #include "command_line/table_dump.h"
 #include "runtime/diagnostic_line.h"
+#include "surface_data/surface_table.h"
 
 namespace {
 
-// Tiles 0-6143: bytes past them are never read.
-constexpr std::size_t kTableLength = 6144;
-
 constexpr const char* kUsage =
-    "Usage: surface [--dump [FILE] | --help | --version]\n"
+    "Usage: surface [--dump [FILE] | --load [-v] [LISTING] | --help | --version]\n"
     "\n"
     "With no arguments, a full-screen editor of the surface table surface.dat in the current\n"
     "directory (created empty when absent): one material per tile, tiles 0-6143, each key\n"
@@ -17,13 +15,16 @@ constexpr const char* kUsage =
     "the editor's help screen (F1). When neither standard input nor standard output is a\n"
     "terminal, the keys are the bytes of standard input and nothing is drawn.\n"
     "\n"
-    "  --dump [FILE]  list FILE (default surface.dat) as text, one '<tile> <material>' line\n"
-    "                 a tile; the file is only read\n"
-    "  -h, --help     show this help\n"
-    "  --version      show the version\n";
+    "  --dump [FILE]     list FILE (default surface.dat) as text, one '<tile> <material>'\n"
+    "                    line a tile; the file is only read\n"
+    "  --load [LISTING]  apply such a listing (default: standard input) to surface.dat,\n"
+    "                    writing only the tiles that change\n"
+    "  -v, --verbose     with --load: tell how many tiles changed\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n";
 
 Outcome dump(const char* name, FileReader& files) {
-  FileHead head = files.readHead(name, kTableLength);
+  FileHead head = files.readHead(name, kTileCount);
   if (head.failure.operation != nullptr) {
     return {"", causeLine(head.failure, "Path/File access error") + '\n', 1};
   }
@@ -41,6 +42,7 @@ Outcome runCommand(const Command& command, FileReader& files) {
     case Command::Kind::Dump:
       return dump(command.dumpFile, files);
     case Command::Kind::Edit:
+    case Command::Kind::Load:
     case Command::Kind::Mistake:
       break;
   }

@@ -13,5 +13,5 @@ struct Outcome {
   int status = 0;
 };
 
-// For every kind of command but Edit.
+// For every kind of command but Edit and Load, which change surface.dat.
 Outcome runCommand(const Command& command, FileReader& files);

@@ -17,6 +17,8 @@ struct SurfaceType {
 };
 
 inline constexpr int kSurfaceTypeCount = 15;
+// The tiles the editor addresses, 0-6143: 48 pages of 128.
+inline constexpr int kTileCount = 6144;
 extern const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes;
 
 // The label a stored byte shows as: its material's, or material 0's for bytes above 14.

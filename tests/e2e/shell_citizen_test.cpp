@@ -58,9 +58,12 @@ const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
 const char* const kEditsSurfaceDat =
     "; the editor takes no arguments and edits surface.dat in the current directory";
 
+const char* const kUsageLine =
+    "Usage: surface [--dump [FILE] | --load [-v] [LISTING] | --help | --version]\n";
+
 const ArgumentCase kArgumentCases[] = {
-    {"Help", {"--help"}, 0, "Usage: surface [--dump [FILE] | --help | --version]\n", ""},
-    {"ShortHelp", {"-h"}, 0, "Usage: surface [--dump [FILE] | --help | --version]\n", ""},
+    {"Help", {"--help"}, 0, kUsageLine, ""},
+    {"ShortHelp", {"-h"}, 0, kUsageLine, ""},
     {"Version", {"--version"}, 0, "surface 1.1\n", ""},
     {"AFileName", {"foo.dat"}, 2, "", "surface: unexpected argument 'foo.dat'"},
     {"UnknownOption", {"--frob"}, 2, "", "surface: unrecognised option '--frob'"},
@@ -74,6 +77,11 @@ const ArgumentCase kArgumentCases[] = {
      "surface: cannot open surface.dat: No such file or directory\n"},
     {"DumpOfAMissingFile", {"--dump", "other.dat"}, 1, "",
      "surface: cannot open other.dat: No such file or directory\n"},
+    {"LoadOfAnOption", {"--load", "--frob"}, 2, "", "surface: unrecognised option '--frob'"},
+    {"LoadOfTwoListings", {"--load", "a", "-v", "b"}, 2, "",
+     "surface: unexpected argument 'b' after a"},
+    {"LoadOfAMissingListing", {"--load", "absent.txt"}, 1, "",
+     "surface: cannot open absent.txt: No such file or directory\n"},
 };
 
 class Arguments : public ShellTest, public ::testing::WithParamInterface<ArgumentCase> {};

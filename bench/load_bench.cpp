@@ -1,0 +1,97 @@
+// Measures `surface --load` on a listing of a million lines: the wall time and the peak
+// resident memory of the process, beside an empty listing's, the floor of starting at all.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/listing_text.h"
+
+#ifndef SURFACE_BINARY
+#error "SURFACE_BINARY must name the program under measurement"
+#endif
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+constexpr int kRepetitions = 5;
+// The whole table listed over and over, each tile with the same material every time: a good
+// listing of a million lines whose writes are those of one table.
+std::uintmax_t writeListing(const std::filesystem::path& path, int lines) {
+  std::vector<unsigned char> table(kTileCount);
+  for (int tile = 0; tile < kTileCount; ++tile) table[tile] = tile % kSurfaceTypeCount;
+  const std::string once = listingOf(table);
+  std::ofstream out(path);
+  for (int written = 0; written < lines; written += kTileCount) out << once;
+  return (lines + kTileCount - 1) / kTileCount * std::uintmax_t{kTileCount};
+}
+
+struct Run {
+  double seconds;
+  long peakKiB;
+};
+
+Run timeLoad(const std::filesystem::path& directory, const std::filesystem::path& listing) {
+  std::filesystem::remove(directory / "surface.dat");
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    dup2(open(listing.c_str(), O_RDONLY), STDIN_FILENO);
+    execl(SURFACE_BINARY, SURFACE_BINARY, "--load", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("load failed");
+  return {elapsed.count(), usage.ru_maxrss};
+}
+
+// The median time and the highest peak of the repetitions.
+Run measure(const std::filesystem::path& directory, const std::filesystem::path& listing) {
+  std::vector<double> times;
+  long peak = 0;
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+    Run run = timeLoad(directory, listing);
+    times.push_back(run.seconds);
+    peak = std::max(peak, run.peakKiB);
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], peak};
+}
+
+}  // namespace
+
+int main() {
+  try {
+    std::string pattern = (std::filesystem::temp_directory_path() / "load-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    const std::filesystem::path directory = pattern;
+    writeListing(directory / "empty.txt", 0);
+    const std::uintmax_t lines = writeListing(directory / "million.txt", kLines);
+    const Run floor = measure(directory, directory / "empty.txt");
+    const Run million = measure(directory, directory / "million.txt");
+    std::printf("surface --load, medians of %d runs, peak resident memory the highest:\n",
+                kRepetitions);
+    std::printf("  empty listing: %7.3f s  %6ld KiB\n", floor.seconds, floor.peakKiB);
+    std::printf("  %ju lines, %ju bytes: %7.3f s  %6ld KiB\n", lines,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(directory / "million.txt")),
+                million.seconds, million.peakKiB);
+    std::filesystem::remove_all(directory);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "load_bench: %s\n", error.what());
+    return 1;
+  }
+}

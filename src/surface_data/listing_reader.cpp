@@ -1,0 +1,161 @@
+#include "surface_data/listing_reader.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+#include "surface_data/listing_input.h"
+
+namespace {
+
+constexpr std::size_t kBlockSize = 16 * 1024;
+constexpr std::uint64_t kTooLarge = std::numeric_limits<std::uint64_t>::max();
+
+// Carriage returns count as blanks, so that a listing saved with CRLF line ends reads the same.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Takes the next blank-separated field off the front of `rest`; empty when there is none.
+std::string_view takeField(std::string_view& rest) {
+  std::size_t start = 0;
+  while (start < rest.size() && isBlank(rest[start])) ++start;
+  std::size_t end = start;
+  while (end < rest.size() && !isBlank(rest[end])) ++end;
+  std::string_view field = rest.substr(start, end - start);
+  rest.remove_prefix(end);
+  return field;
+}
+
+// Decimal digits only, no sign; a number too large for any range reads as kTooLarge.
+std::optional<std::uint64_t> wholeNumber(std::string_view field) {
+  std::uint64_t value = 0;
+  const char* end = field.data() + field.size();
+  auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (field.empty() || stop != end) return std::nullopt;
+  return error == std::errc::result_out_of_range ? kTooLarge : value;
+}
+
+// A field as a message shows it: quoted, with control characters as '?' so that a binary file
+// given by mistake cannot disturb the terminal.
+std::string quoted(std::string_view field) {
+  std::string text = "'";
+  for (char c : field) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return text + "'";
+}
+
+std::optional<std::uint8_t> materialNamed(std::string_view name) {
+  for (const SurfaceType& type : kSurfaceTypes) {
+    if (type.helpName == name) return type.number;
+  }
+  return std::nullopt;
+}
+
+struct Entry {
+  int tile;
+  std::uint8_t byte;
+};
+
+// A line's entry, none for a blank or comment line, or what is wrong with it.
+struct ParsedLine {
+  std::optional<Entry> entry;
+  std::string problem;
+};
+
+ParsedLine problem(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// The byte of a line's value: a material's name, or "byte" and a number.
+ParsedLine parseValue(int tile, std::string_view value, std::string_view& rest) {
+  if (value.empty()) return problem("no material after the tile");
+  if (value != "byte") {
+    std::optional<std::uint8_t> material = materialNamed(value);
+    if (!material) return problem("unknown material " + quoted(value));
+    return {Entry{tile, *material}, {}};
+  }
+  std::string_view number = takeField(rest);
+  if (number.empty()) return problem("no number after 'byte'");
+  std::optional<std::uint64_t> byte = wholeNumber(number);
+  if (!byte) return problem("'byte' needs a number 0-255, not " + quoted(number));
+  if (*byte > 255) return problem("byte " + std::string(number) + " is outside 0-255");
+  return {Entry{tile, static_cast<std::uint8_t>(*byte)}, {}};
+}
+
+ParsedLine parseLine(std::string_view rest) {
+  std::string_view first = takeField(rest);
+  if (first.empty() || first.front() == '#') return {};
+  std::optional<std::uint64_t> tile = wholeNumber(first);
+  if (!tile) return problem("expected a tile number, found " + quoted(first));
+  if (*tile >= kTileCount)
+    return problem("tile " + std::string(first) + " is outside 0-" +
+                   std::to_string(kTileCount - 1));
+  ParsedLine parsed = parseValue(static_cast<int>(*tile), takeField(rest), rest);
+  std::string_view extra = takeField(rest);
+  if (parsed.entry && !extra.empty()) return problem("unexpected " + quoted(extra) + " at the end");
+  return parsed;
+}
+
+// Takes the listing's lines one by one into the listing.
+class ListingBuilder {
+ public:
+  explicit ListingBuilder(Listing& listing) : listing_(listing) {}
+
+  void take(std::string_view line, bool tooLong) {
+    ++lineNumber_;
+    if (tooLong) {
+      return addError("longer than " + std::to_string(kLongestListingLine) + " characters");
+    }
+    ParsedLine parsed = parseLine(line);
+    if (!parsed.problem.empty()) return addError(std::move(parsed.problem));
+    if (!parsed.entry) return;
+    std::optional<std::uint8_t>& slot = listing_.bytes[parsed.entry->tile];
+    if (!slot) {
+      slot = parsed.entry->byte;
+      firstLine_[parsed.entry->tile] = lineNumber_;
+    } else if (*slot != parsed.entry->byte) {
+      addError("tile " + std::to_string(parsed.entry->tile) + " has another value on line " +
+               std::to_string(firstLine_[parsed.entry->tile]));
+    }
+  }
+
+ private:
+  void addError(std::string problem) {
+    ++listing_.errorCount;
+    if (listing_.errors.size() < kListedErrors) {
+      listing_.errors.push_back({lineNumber_, std::move(problem)});
+    }
+  }
+
+  Listing& listing_;
+  std::int64_t lineNumber_ = 0;
+  std::array<std::int64_t, kTileCount> firstLine_{};
+};
+
+}  // namespace
+
+Listing readListing(ListingInput& input) {
+  Listing listing;
+  ListingBuilder builder(listing);
+  std::array<char, kBlockSize> block;
+  std::string line;
+  line.reserve(kLongestListingLine);
+  bool tooLong = false;
+  for (;;) {
+    SystemResult read = input.read(block.data(), block.size());
+    if (read.error != 0) {
+      listing.readError = read.error;
+      return listing;
+    }
+    if (read.value == 0) break;
+    for (char c : std::string_view(block.data(), static_cast<std::size_t>(read.value))) {
+      if (c == '\n') {
+        builder.take(line, tooLong);
+        line.clear();
+        tooLong = false;
+      } else if (line.size() < kLongestListingLine) {
+        line += c;
+      } else {
+        tooLong = true;
+      }
+    }
+  }
+  if (!line.empty() || tooLong) builder.take(line, tooLong);
+  return listing;
+}

@@ -1,0 +1,176 @@
+// `surface --load` through the real binary: the listing checked before anything is written,
+// only changed tiles written, the round trip writing nothing, a size limit stopping it midway.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+struct Ending {
+  int status;
+  std::string errors;
+};
+
+// Runs `command` in `directory` with standard input from its file "listing" (or /dev/null),
+// standard output thrown away and error output kept; under RLIMIT_FSIZE when one is given.
+Ending run(const fs::path& directory, std::vector<std::string> command,
+           std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  const fs::path errorsPath = directory / "errors.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    int input = open("listing", O_RDONLY);
+    dup2(input >= 0 ? input : open("/dev/null", O_RDONLY), STDIN_FILENO);
+    dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    dup2(open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    if (fileSizeLimit) {
+      rlimit limit{*fileSizeLimit, *fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    std::vector<char*> arguments;
+    for (std::string& argument : command) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const Bytes errors = readFile(errorsPath);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          std::string(errors.begin(), errors.end())};
+}
+
+Ending load(const fs::path& directory, std::vector<std::string> arguments = {}) {
+  arguments.insert(arguments.begin(), {SURFACE_BINARY, "--load"});
+  return run(directory, arguments);
+}
+
+// A table longer than 6144 bytes with every byte value, materials and others, in it.
+Bytes mixedTable() {
+  Bytes bytes(7000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>(i % 3 == 0 ? i * 7 % 256 : i % 15);
+  }
+  return bytes;
+}
+
+// Gives the file an old modification time, so that any write shows as a change of it.
+fs::file_time_type ageFile(const fs::path& path) {
+  const fs::file_time_type old = fs::last_write_time(path) - std::chrono::hours(24 * 400);
+  fs::last_write_time(path, old);
+  return old;
+}
+
+struct BadListing {
+  const char* name;
+  std::string listing;
+  std::vector<std::string> arguments;
+  std::string expected;  // part of the error output
+};
+
+TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
+  const std::string longLine(1000, '7');
+  const BadListing cases[] = {
+      {"unknown name", "0 ice\n1 stone\n2 wod\n", {}, "surface: standard input:3: unknown"},
+      {"conflicting repeat", "0 ice\n\n# c\n0 lava\n", {"-"}, "surface: standard input:4: tile 0"},
+      {"tile out of range", "6144 ice\n", {"-v"}, "surface: standard input:1: tile 6144"},
+      {"byte out of range", "1 ice\n2 byte 300\n", {}, "surface: standard input:2: byte 300"},
+      {"malformed", "1 ice\n1\n", {}, "surface: standard input:2: no material"},
+      {"long line", "1 ice\n" + longLine + "\n", {}, "surface: standard input:2: longer than"},
+      {"named listing", "", {"edits.txt"}, "surface: edits.txt:2: unknown material 'wod'"},
+      {"missing listing", "", {"absent.txt"}, "surface: cannot open absent.txt: No such file"},
+      {"unreadable listing", "", {"."}, "surface: cannot read .: Is a directory"},
+  };
+  for (const BadListing& bad : cases) {
+    SCOPED_TRACE(bad.name);
+    ScratchDirectory directory;
+    writeFile(directory.path() / "surface.dat", mixedTable());
+    writeFile(directory.path() / "listing", bad.listing);
+    writeFile(directory.path() / "edits.txt", "5 ice\n6 wod\n");
+    const fs::file_time_type old = ageFile(directory.path() / "surface.dat");
+
+    const Ending ending = load(directory.path(), bad.arguments);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_NE(ending.errors.find(bad.expected), std::string::npos) << ending.errors;
+    EXPECT_EQ(readFile(directory.path() / "surface.dat"), mixedTable());
+    EXPECT_EQ(fs::last_write_time(directory.path() / "surface.dat"), old);
+  }
+}
+
+TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {
+  ScratchDirectory directory;
+  writeFile(directory.path() / "surface.dat", mixedTable());
+  const fs::file_time_type old = ageFile(directory.path() / "surface.dat");
+
+  const std::string binary = SURFACE_BINARY;
+  const Ending ending =
+      run(directory.path(), {"/bin/sh", "-c", binary + " --dump | " + binary + " --load --verbose"});
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "0 tiles changed\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), mixedTable());
+  EXPECT_EQ(fs::last_write_time(directory.path() / "surface.dat"), old);
+}
+
+TEST(Load, AnAwkReplacementOverArchivesFourToSixChangesExactlyTheTilesItNames) {
+  ScratchDirectory directory;
+  writeFile(directory.path() / "surface.dat", mixedTable());
+  const std::string binary = SURFACE_BINARY;
+  const std::string pipeline = binary + " --dump | " +
+                               "awk '$1 >= 1024 && $1 < 1792 { sub(/ water$/, \" ice\") } { print }' | " +
+                               binary + " --load -v";
+
+  const Ending ending = run(directory.path(), {"/bin/sh", "-c", pipeline});
+  Bytes expected = mixedTable();
+  int changed = 0;
+  for (std::size_t tile = 1024; tile < 1792; ++tile) {
+    if (expected[tile] == 5) {
+      expected[tile] = 9;
+      ++changed;
+    }
+  }
+  ASSERT_GT(changed, 0);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, std::to_string(changed) + " tiles changed\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
+}
+
+TEST(Load, ATileBeyondTheEndOfAShortFileExtendsItWithZerosBetween) {
+  ScratchDirectory directory;
+  writeFile(directory.path() / "surface.dat", Bytes(100, 3));
+  writeFile(directory.path() / "listing", "200 lava\n50 wood\n99 ice\n");
+
+  const Ending ending = load(directory.path());
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "");
+  Bytes expected(201, 0);
+  std::fill(expected.begin(), expected.begin() + 100, 3);
+  expected[99] = 9;
+  expected[200] = 14;
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
+}
+
+TEST(Load, AFileSizeLimitStopsTheWritesMidwayAndTheMessageCountsThoseBefore) {
+  ScratchDirectory directory;
+  writeFile(directory.path() / "listing", "3000 ice\n1024 ice\n2 wood\n0 stone\n1 metal\n");
+
+  const Ending ending = run(directory.path(), {SURFACE_BINARY, "--load"}, 1024);
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_EQ(ending.errors,
+            "surface: cannot write tile 1024 of surface.dat: File too large (3 tiles written "
+            "before it)\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), (Bytes{1, 2, 3}));
+}
+
+}  // namespace

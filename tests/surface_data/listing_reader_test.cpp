@@ -1,0 +1,131 @@
+#include "surface_data/listing_reader.h"
+
+#include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "surface_data/surface_listing.h"
+#include "surface_data/text_listing_input.h"
+
+namespace {
+
+Listing read(const std::string& text, std::size_t blockSize = 4096) {
+  TextListingInput input(text, blockSize);
+  return readListing(input);
+}
+
+TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
+  const std::string text =
+      "# a comment\n"
+      "\n"
+      "0 none\n"
+      "  1\tstone  \r\n"
+      "   # an indented comment\n"
+      " \t \n"
+      "6143 lava\n"
+      "7 byte 255\n"
+      "8 byte 0\n"
+      "0 byte 0\n"  // the same value again is no conflict
+      "0012 ice\n"
+      "9 goo";  // no line end after the last line
+  for (std::size_t blockSize : {1, 2, 3, 7, 4096}) {
+    Listing listing = read(text, blockSize);
+    EXPECT_EQ(listing.errorCount, 0) << "block size " << blockSize;
+    std::array<std::optional<std::uint8_t>, kTileCount> expected{};
+    expected[0] = 0;
+    expected[1] = 1;
+    expected[6143] = 14;
+    expected[7] = 255;
+    expected[8] = 0;
+    expected[12] = 9;
+    expected[9] = 13;
+    EXPECT_EQ(listing.bytes, expected) << "block size " << blockSize;
+  }
+}
+
+TEST(ListingReader, EveryLineTheTextFormPrintsReadsAsItsByte) {
+  std::string text;
+  for (const SurfaceType& type : kSurfaceTypes) text += listingLine(type.number, type.number) + '\n';
+  text += listingLine(15, 200) + '\n';
+  Listing listing = read(text);
+  ASSERT_EQ(listing.errorCount, 0);
+  for (const SurfaceType& type : kSurfaceTypes) EXPECT_EQ(listing.bytes[type.number], type.number);
+  EXPECT_EQ(listing.bytes[15], 200);
+}
+
+struct BadLine {
+  const char* line;
+  const char* problem;
+};
+
+// Each bad line comes as line 2, after a line that sets tile 0 to stone.
+const BadLine kBadLines[] = {
+    {"5 wod", "unknown material 'wod'"},
+    {"5 Ice", "unknown material 'Ice'"},
+    {"5 water\x01", "unknown material 'water?'"},
+    {"6144 ice", "tile 6144 is outside 0-6143"},
+    {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-6143"},
+    {"-1 ice", "expected a tile number, found '-1'"},
+    {"+1 ice", "expected a tile number, found '+1'"},
+    {"ice 5", "expected a tile number, found 'ice'"},
+    {"5", "no material after the tile"},
+    {"5 byte", "no number after 'byte'"},
+    {"5 byte x", "'byte' needs a number 0-255, not 'x'"},
+    {"5 byte -1", "'byte' needs a number 0-255, not '-1'"},
+    {"5 byte 256", "byte 256 is outside 0-255"},
+    {"5 ice extra", "unexpected 'extra' at the end"},
+    {"5 byte 3 4", "unexpected '4' at the end"},
+    {"5 ice # a remark", "unexpected '#' at the end"},
+    {"0 metal", "tile 0 has another value on line 1"},
+    {"0 byte 2", "tile 0 has another value on line 1"},
+};
+
+TEST(ListingReader, EachBadLineIsNamedByItsNumberAndItsProblem) {
+  for (const BadLine& bad : kBadLines) {
+    Listing listing = read(std::string("0 stone\n") + bad.line + "\n7 ice\n");
+    ASSERT_EQ(listing.errorCount, 1) << bad.line;
+    EXPECT_EQ(listing.errors[0].line, 2) << bad.line;
+    EXPECT_EQ(listing.errors[0].problem, bad.problem) << bad.line;
+    EXPECT_EQ(listing.bytes[7], 9) << "the lines after a bad one are read on: " << bad.line;
+  }
+}
+
+TEST(ListingReader, ALongLineIsAnErrorOfItsOwnAndTheNextLineIsRead) {
+  std::string atTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+  std::string overTheLimit = "2 ice" + std::string(100000, ' ');
+  Listing listing = read(atTheLimit + "\n" + overTheLimit + "\n3 ice\n" + overTheLimit, 1000);
+  EXPECT_EQ(listing.bytes[1], 9);
+  EXPECT_FALSE(listing.bytes[2].has_value());
+  EXPECT_EQ(listing.bytes[3], 9);
+  ASSERT_EQ(listing.errorCount, 2);
+  EXPECT_EQ(listing.errors[0].line, 2);
+  EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
+  EXPECT_EQ(listing.errors[1].line, 4);
+}
+
+TEST(ListingReader, KeepsTheFirstTwentyBadLinesAndCountsThemAll) {
+  std::string text;
+  for (int line = 1; line <= 1000; ++line) text += line % 2 == 0 ? "x\n" : "1 ice\n";
+  Listing listing = read(text);
+  EXPECT_EQ(listing.errorCount, 500);
+  ASSERT_EQ(listing.errors.size(), kListedErrors);
+  EXPECT_EQ(listing.errors.front().line, 2);
+  EXPECT_EQ(listing.errors.back().line, 40);
+}
+
+TEST(ListingReader, AFailedReadIsTold) {
+  TextListingInput input("0 ice\n1 ice\n", 6);
+  input.failingRead = 1;
+  input.readError = EIO;
+  EXPECT_EQ(readListing(input).readError, EIO);
+}
+
+TEST(ListingReader, AnEmptyListingAsksForNothing) {
+  Listing listing = read("");
+  EXPECT_EQ(listing.errorCount, 0);
+  EXPECT_EQ(listing.readError, 0);
+  EXPECT_EQ(listing.bytes, (std::array<std::optional<std::uint8_t>, kTileCount>{}));
+}
+
+}  // namespace
