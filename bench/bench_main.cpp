@@ -16,7 +16,8 @@
 
 int main() {
   try {
-    const BenchFigures figures = runBenchmarks({SURFACE_BINARY, ECHO_FLOOR_BINARY});
+    const BenchFigures figures =
+        runBenchmarks({SURFACE_BINARY, ECHO_FLOOR_BINARY}, installedPeers());
     std::cout << "Machine: " << machineDescription() << "\n"
               << "Terminal: 80 x 25 pseudo-terminal read back by libvterm. Medians of "
               << kStartUpRepetitions << " start-ups, " << kKeyRepetitions << " presses a key, "
@@ -24,7 +25,9 @@ int main() {
               << " scripted runs.\n"
               << "Latency: from the key written (or the program started) to the last byte of the "
                  "update. Floor: the trivial program,\nmeasured alternately with the editor. "
-                 "Least: the fewest bytes that could carry the update.\n\n";
+                 "Least: the fewest bytes that could carry the update. Peers: installed editors "
+                 "of binary files,\nstarted on the same table. Memory: /proc/PID/smaps_rollup "
+                 "at the first frame.\n\n";
     printReportTable(std::cout, reportRows(figures));
   } catch (const std::exception& error) {
     std::cerr << "bench: " << error.what() << '\n';

@@ -1,11 +1,15 @@
 #include "bench_runs.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "editor_driver.h"
@@ -62,12 +66,23 @@ class PairedPresses {
   UpdateFigure& floorFigure_;
 };
 
+// A peer's first screen: the first line of the dump and the file's name on the bottom line.
+bool showsPeerStart(const TimedTerminal& terminal) {
+  return terminal.text(1, 1, 8) == "00000000" &&
+         terminal.text(25, 1, 80).find("surface.dat") != std::string::npos;
+}
+
+// Each start-up of the editor and of each peer right after one of the floor program.
 void measureStartUps(const SessionOptions& editor, const SessionOptions& floor,
-                     BenchFigures& figures) {
+                     const std::vector<SessionOptions>& peers, BenchFigures& figures) {
   progress("start-up");
   for (int run = 0; run < kStartUpRepetitions; ++run) {
     figures.floorStartUp.add(measureStartUp(floor, showsEchoFloorStart));
-    figures.startUp.add(measureStartUp(editor, showsStartUpScreen));
+    figures.startUp.add(measureStartUp(editor, showsStartUpScreen, &figures.startUpMemory));
+    for (std::size_t peer = 0; peer < peers.size(); ++peer) {
+      PeerFigures& peerFigures = figures.peers[peer];
+      peerFigures.startUp.add(measureStartUp(peers[peer], showsPeerStart, &peerFigures.memory));
+    }
   }
 }
 
@@ -149,14 +164,43 @@ std::vector<double> measureScriptedEdits(const std::filesystem::path& editor) {
 
 }  // namespace
 
-BenchFigures runBenchmarks(const BenchPrograms& programs) {
+std::vector<std::pair<std::string, std::filesystem::path>> installedPeers() {
+  std::vector<std::pair<std::string, std::filesystem::path>> found;
+  const char* path = std::getenv("PATH");
+  for (const char* name : {"hexedit", "bvi"}) {
+    std::string_view directories = path == nullptr ? "" : path;
+    while (!directories.empty()) {
+      const std::size_t colon = directories.find(':');
+      const std::filesystem::path candidate =
+          std::filesystem::path(directories.substr(0, colon)) / name;
+      if (access(candidate.c_str(), X_OK) == 0) {
+        found.emplace_back(name, candidate);
+        break;
+      }
+      directories.remove_prefix(colon == std::string_view::npos ? directories.size() : colon + 1);
+    }
+  }
+  return found;
+}
+
+BenchFigures runBenchmarks(const BenchPrograms& programs,
+                           const std::vector<std::pair<std::string, std::filesystem::path>>& peers) {
   BenchFigures figures;
   const ScratchDirectory floorDirectory;
   const ScratchDirectory editorDirectory;
+  const ScratchDirectory peerDirectory;
   writeFile(editorDirectory.path() / "surface.dat", surfaceFixture());
+  writeFile(peerDirectory.path() / "surface.dat", surfaceFixture());
   const SessionOptions editor = sessionFor(programs.editor, editorDirectory.path());
   const SessionOptions floor = sessionFor(programs.echoFloor, floorDirectory.path());
-  measureStartUps(editor, floor, figures);
+  std::vector<SessionOptions> peerSessions;
+  for (const auto& [name, program] : peers) {
+    peerSessions.push_back(sessionFor(program, peerDirectory.path()));
+    peerSessions.back().command.push_back("surface.dat");
+    figures.peers.push_back({name, {}, {}});
+  }
+  figures.binaryBytes = loadedBytes(programs.editor);
+  measureStartUps(editor, floor, peerSessions, figures);
   measureSessions(editor, floor, figures);
   figures.scriptedSeconds = measureScriptedEdits(programs.editor);
   return figures;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_figures.h"
 
@@ -9,6 +12,10 @@ struct BenchPrograms {
   std::filesystem::path echoFloor;
 };
 
+// The peers measured beside the editor: hexedit and bvi, those that are on the PATH.
+std::vector<std::pair<std::string, std::filesystem::path>> installedPeers();
+
 // Runs every measurement, each in fresh scratch directories, telling its progress on the
 // standard error.
-BenchFigures runBenchmarks(const BenchPrograms& programs);
+BenchFigures runBenchmarks(const BenchPrograms& programs,
+                           const std::vector<std::pair<std::string, std::filesystem::path>>& peers);

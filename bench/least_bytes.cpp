@@ -1,6 +1,7 @@
 #include "least_bytes.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,16 +23,31 @@ std::size_t digits(int value) {
   return count;
 }
 
+// "\e[nX", with n left out when it is 1.
+std::size_t stepLength(int count) { return count == 1 ? 3 : 3 + digits(count); }
+
 // "\e[r;cH", with the parts that default to 1 left out.
 std::size_t absoluteMoveLength(int row, int column) {
   if (column == 1) return row == 1 ? 3 : 3 + digits(row);
-  return 4 + digits(row) + digits(column);
+  return row == 1 ? 4 + digits(column) : 4 + digits(row) + digits(column);
 }
 
-// "\e[nX" for a relative move of n, or the one-byte control when there is one.
-std::size_t relativeMoveLength(int distance, bool oneByteControl) {
-  if (distance == 1) return oneByteControl ? 1 : 3;
-  return 3 + digits(distance);
+// Line feeds, "\e[nB", "\e[nA" or "\e[rd".
+std::size_t verticalMoveLength(int from, int to) {
+  if (to == from) return 0;
+  const std::size_t toRow = to == 1 ? 3 : 3 + digits(to);
+  const int distance = to > from ? to - from : from - to;
+  const std::size_t best = std::min(toRow, stepLength(distance));
+  return to > from ? std::min(best, static_cast<std::size_t>(distance)) : best;
+}
+
+// A carriage return, backspaces, "\e[nC", "\e[nD" or "\e[cG".
+std::size_t horizontalMoveLength(int from, int to) {
+  if (to == from) return 0;
+  if (to == 1) return 1;
+  const int distance = to > from ? to - from : from - to;
+  const std::size_t best = std::min(3 + digits(to), stepLength(distance));
+  return to < from ? std::min(best, static_cast<std::size_t>(distance)) : best;
 }
 
 std::size_t moveLength(WritePosition from, int row, int column, int lastColumn) {
@@ -41,25 +57,43 @@ std::size_t moveLength(WritePosition from, int row, int column, int lastColumn) 
   } else if (from.row == row && from.column == column) {
     return 0;
   }
-  std::size_t best = absoluteMoveLength(row, column);
-  if (row == from.row) {
-    best = std::min(best, column == 1 ? std::size_t{1} : 3 + digits(column));  // CR, CHA
-    if (column > from.column) best = std::min(best, relativeMoveLength(column - from.column, false));
-    if (column < from.column) best = std::min(best, relativeMoveLength(from.column - column, true));
-  } else if (column == from.column) {
-    if (row > from.row) best = std::min(best, relativeMoveLength(row - from.row, true));  // LF
-    if (row < from.row) best = std::min(best, relativeMoveLength(from.row - row, false));
-  } else if (column == 1 && row == from.row + 1) {
-    best = std::min<std::size_t>(best, 2);  // CR LF
+  return std::min(absoluteMoveLength(row, column),
+                  verticalMoveLength(from.row, row) + horizontalMoveLength(from.column, column));
+}
+
+bool isCubeLevel(int level) {
+  return level == 0 || (level >= 95 && level <= 255 && (level - 95) % 40 == 0);
+}
+
+int cubeIndex(int level) { return level == 0 ? 0 : (level - 55) / 40; }
+
+// The entry of the 256-colour palette's fixed part (16-255) that is exactly the colour, or -1.
+// Entries 0-15 are left out: users change them.
+int fixedPaletteEntry(Rgb colour) {
+  if (isCubeLevel(colour.red) && isCubeLevel(colour.green) && isCubeLevel(colour.blue)) {
+    return 16 + 36 * cubeIndex(colour.red) + 6 * cubeIndex(colour.green) + cubeIndex(colour.blue);
   }
-  return best;
+  const bool grey = colour.red == colour.green && colour.green == colour.blue;
+  if (grey && colour.red >= 8 && colour.red <= 238 && (colour.red - 8) % 10 == 0) {
+    return 232 + (colour.red - 8) / 10;
+  }
+  return -1;
 }
 
+// "38;2;r;g;b", or "38;5;n" when a fixed palette entry is exactly the colour (likewise 48).
 std::size_t colourLength(Rgb colour) {
-  // "38;2;r;g;b" or "48;2;r;g;b"
-  return 7 + digits(colour.red) + digits(colour.green) + digits(colour.blue);
+  const std::size_t direct = 7 + digits(colour.red) + digits(colour.green) + digits(colour.blue);
+  const int entry = fixedPaletteEntry(colour);
+  return entry < 0 ? direct : std::min(direct, 5 + digits(entry));
 }
 
+// One SGR holding the parameters of the given lengths.
+std::size_t sgrOf(std::size_t parameters, std::size_t count) {
+  return count == 0 ? 0 : 3 + parameters + (count - 1);
+}
+
+// The shorter of the SGR that changes just the differing parts and the one that resets the
+// pen first ("\e[;...m": the 0 may be left out) and then sets every part the reset undoes.
 std::size_t sgrLength(const Pen& from, const Pen& to) {
   std::size_t parameters = 0;
   std::size_t count = 0;
@@ -71,26 +105,21 @@ std::size_t sgrLength(const Pen& from, const Pen& to) {
   if (to.background != from.background) add(colourLength(to.background));
   if (to.bold != from.bold) add(to.bold ? 1 : 2);     // "1" / "22"
   if (to.blink != from.blink) add(to.blink ? 1 : 2);  // "5" / "25"
-  return count == 0 ? 0 : 3 + parameters + (count - 1);
+  const std::size_t direct = sgrOf(parameters, count);
+  if (count == 0) return 0;
+  const std::size_t reset = sgrOf(colourLength(to.foreground) + colourLength(to.background) +
+                                      (to.bold ? 1 : 0) + (to.blink ? 1 : 0),
+                                  3 + (to.bold ? 1 : 0) + (to.blink ? 1 : 0));
+  return std::min(direct, reset);
 }
 
-// The SGR that readies `pen` for the cell, and the pen after it. `upcoming` is the next cell
-// with a character to write, from this one on (none when only blanks are left). A blank shows
-// only its background; when it needs a sequence for that, the same sequence readies the rest
-// of the pen for the upcoming character.
-std::size_t penChangeLength(Pen& pen, const CellLook& cell, const CellLook* upcoming) {
-  if (cell.isBlank() && cell.background == pen.background) return 0;
-  const CellLook* printed = cell.isBlank() ? upcoming : &cell;
-  Pen wanted = pen;
-  wanted.background = cell.background;
-  if (printed != nullptr) {
-    wanted.foreground = printed->foreground;
-    wanted.bold = printed->bold;
-    wanted.blink = printed->blink;
-  }
-  const std::size_t length = sgrLength(pen, wanted);
-  pen = wanted;
-  return length;
+Pen penOf(const CellLook& cell) {
+  return {cell.foreground, cell.background, cell.bold, cell.blink};
+}
+
+bool samePen(const Pen& a, const Pen& b) {
+  return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+         a.blink == b.blink;
 }
 
 std::size_t utf8Length(const CellLook& cell) {
@@ -102,67 +131,198 @@ std::size_t utf8Length(const CellLook& cell) {
   return length;
 }
 
-class UpdateCost {
- public:
-  UpdateCost(const ScreenFrame& before, const ScreenFrame& after)
-      : after_(after),
-        pen_(before.pen),
-        position_{before.cursorRow, before.cursorColumn, false} {}
+// What the changed cells need: the pens of those with a character, and the backgrounds of
+// the blanks, which show nothing of the rest of the pen.
+struct PenNeeds {
+  std::vector<Pen> pens;
+  std::vector<Rgb> blankBackgrounds;
 
-  void write(int row, int column, const CellLook* upcoming) {
-    reach(row, column, upcoming);
-    const CellLook& cell = after_.at(row, column);
-    total_ += penChangeLength(pen_, cell, upcoming) + utf8Length(cell);
-    advancePast(row, column);
-  }
-
-  void placeCursor(const ScreenFrame& before) {
-    if (after_.cursorVisible) {
-      total_ += moveLength(position_, after_.cursorRow, after_.cursorColumn, after_.columns);
+  void add(const CellLook& cell) {
+    if (cell.isBlank()) {
+      if (std::find(blankBackgrounds.begin(), blankBackgrounds.end(), cell.background) ==
+          blankBackgrounds.end()) {
+        blankBackgrounds.push_back(cell.background);
+      }
+      return;
     }
-    if (after_.cursorVisible != before.cursorVisible) total_ += 6;  // "\e[?25h" / "\e[?25l"
-    // One "\e[n q" sets the shape and the blinking.
-    const bool restyled = after_.cursorShape != before.cursorShape ||
-                          after_.cursorBlinking != before.cursorBlinking;
-    if (after_.cursorVisible && restyled) total_ += 5;
+    const Pen pen = penOf(cell);
+    const auto same = [&](const Pen& other) { return samePen(other, pen); };
+    if (std::none_of(pens.begin(), pens.end(), same)) pens.push_back(pen);
+  }
+};
+
+// The shortest SGR that can set `pen` coming from another pen the update needs, or from one
+// that only had a blank's background right.
+std::size_t leastSgrInto(const Pen& pen, const PenNeeds& needs) {
+  std::size_t best = static_cast<std::size_t>(-1);
+  for (const Pen& other : needs.pens) {
+    if (!samePen(other, pen)) best = std::min(best, sgrLength(other, pen));
+  }
+  for (Rgb background : needs.blankBackgrounds) {
+    Pen forBlank = pen;
+    forBlank.background = background;
+    if (background != pen.background) best = std::min(best, sgrLength(forBlank, pen));
+  }
+  return best;
+}
+
+// Every pen needed other than the starting one is set by an SGR at least once, coming from
+// the starting pen or from another pen; a blank background that no needed pen has takes an
+// SGR of its own. The first SGR comes from the starting pen: when it sets a needed pen, that
+// pen costs at least what it costs from there.
+std::size_t leastPenChanges(const Pen& start, const PenNeeds& needs) {
+  std::size_t total = 0;
+  bool ownBackgroundFirst = false;
+  for (Rgb background : needs.blankBackgrounds) {
+    const auto hasIt = [&](const Pen& pen) { return pen.background == background; };
+    if (background == start.background || std::any_of(needs.pens.begin(), needs.pens.end(), hasIt)) {
+      continue;
+    }
+    total += sgrOf(colourLength(background), 1);
+    ownBackgroundFirst = true;
+  }
+  std::size_t firstExtra = static_cast<std::size_t>(-1);
+  for (const Pen& pen : needs.pens) {
+    if (samePen(pen, start)) continue;
+    const std::size_t fromStart = sgrLength(start, pen);
+    const std::size_t least = std::min(fromStart, leastSgrInto(pen, needs));
+    total += least;
+    firstExtra = std::min(firstExtra, fromStart - least);
+  }
+  if (!ownBackgroundFirst && firstExtra != static_cast<std::size_t>(-1)) total += firstExtra;
+  return total;
+}
+
+class LeastUpdate {
+ public:
+  LeastUpdate(const ScreenFrame& before, const ScreenFrame& after)
+      : before_(before), after_(after), glyphBytesBefore_(after.cells.size() + 1, 0) {
+    froms_.push_back({before.cursorRow, before.cursorColumn, false});
+    for (int row = 1; row <= after.rows; ++row) {
+      for (int column = 1; column <= after.columns; ++column) visit(row, column);
+    }
   }
 
-  std::size_t total() const { return total_; }
+  std::size_t total() const {
+    std::size_t moves = 0;
+    for (std::size_t run = 0; run < runs_.size(); ++run) moves += leastEntry(run);
+    std::size_t characters = 0;
+    for (const Run& run : runs_) characters += leastCharacters(run);
+    return characters + moves + leastPenChanges(before_.pen, needs_) + cursorBytes();
+  }
 
  private:
-  // Moves to the cell, or rewrites the unchanged cells before it on the same row when that is
-  // shorter.
-  void reach(int row, int column, const CellLook* upcoming) {
-    const std::size_t move = moveLength(position_, row, column, after_.columns);
-    if (move == 0) return;
-    if (position_.row == row && !position_.wrapPending && position_.column < column) {
-      Pen pen = pen_;
-      std::size_t rewrite = 0;
-      for (int between = position_.column; between < column; ++between) {
-        const CellLook& cell = after_.at(row, between);
-        rewrite += penChangeLength(pen, cell, upcoming) + utf8Length(cell);
-      }
-      if (rewrite < move) {
-        pen_ = pen;
-        total_ += rewrite;
-        return;
-      }
-    }
-    total_ += move;
-  }
+  // A run: changed cells side by side on a row. `from` is the index in froms_ of the position
+  // after its first cell. (A run that goes on at the start of the next row is two runs, the
+  // second entered for nothing when the terminal wraps.)
+  struct Run {
+    std::size_t from;
+    std::size_t end;
+  };
 
-  void advancePast(int row, int column) {
-    if (column == after_.columns) {
-      position_ = {row, column, row < after_.rows};
+  void visit(int row, int column) {
+    const std::size_t index = static_cast<std::size_t>((row - 1) * after_.columns + column - 1);
+    const CellLook& cell = after_.at(row, column);
+    glyphBytesBefore_[index + 1] = glyphBytesBefore_[index] + utf8Length(cell);
+    const bool changed = !looksAlike(before_.at(row, column), cell);
+    if (!changed) {
+      previousChanged_ = false;
+      return;
+    }
+    if (!previousChanged_ || column == 1) runs_.push_back({froms_.size(), froms_.size()});
+    previousChanged_ = true;
+    needs_.add(cell);
+    if (column < after_.columns) {
+      froms_.push_back({row, column + 1, false});
     } else {
-      position_ = {row, column + 1, false};
+      froms_.push_back({row, column, row < after_.rows});
     }
+    ++runs_.back().end;
   }
 
+  // The cell a position in froms_ follows.
+  static std::pair<int, int> cellBefore(const WritePosition& position) {
+    return {position.row, position.wrapPending ? position.column : position.column - 1};
+  }
+
+  // The first write into a run lands on one of its cells, coming from where the start or a
+  // write into another run left the cursor.
+  std::size_t leastEntry(std::size_t runIndex) const {
+    const Run& run = runs_[runIndex];
+    std::size_t best = static_cast<std::size_t>(-1);
+    for (std::size_t cell = run.from; cell < run.end; ++cell) {
+      const auto [row, column] = cellBefore(froms_[cell]);
+      for (std::size_t from = 0; from < froms_.size(); ++from) {
+        if (from >= run.from && from < run.end) continue;
+        best = std::min(best, reach(froms_[from], row, column));
+      }
+    }
+    return best;
+  }
+
+  // The run's characters; a stretch of cells that look alike may be one written and then
+  // repeated ("\e[nb"), and a stretch of blanks erased ("\e[nX").
+  std::size_t leastCharacters(const Run& run) const {
+    std::size_t total = 0;
+    for (std::size_t first = run.from; first < run.end;) {
+      const auto [row, column] = cellBefore(froms_[first]);
+      const CellLook& look = after_.at(row, column);
+      std::size_t next = first + 1;
+      while (next < run.end && looksAlike(after_.at(row, column + static_cast<int>(next - first)), look)) {
+        ++next;
+      }
+      const int count = static_cast<int>(next - first);
+      const std::size_t glyph = utf8Length(look);
+      std::size_t stretch = std::min(glyph * static_cast<std::size_t>(count),
+                                     count == 1 ? glyph : glyph + stepLength(count - 1));
+      if (look.isBlank()) stretch = std::min(stretch, stepLength(count));
+      total += stretch;
+      first = next;
+    }
+    return total;
+  }
+
+  // A move, or writing again the cells in between on the same row.
+  std::size_t reach(const WritePosition& from, int row, int column) const {
+    std::size_t best = moveLength(from, row, column, after_.columns);
+    if (from.row == row && !from.wrapPending && from.column < column) {
+      best = std::min(best, glyphBytes(row, from.column, column));
+    }
+    return best;
+  }
+
+  // The bytes of the cells from `first` up to but not including `end` on the row.
+  std::size_t glyphBytes(int row, int first, int end) const {
+    const auto offset = [&](int column) {
+      return static_cast<std::size_t>((row - 1) * after_.columns + column - 1);
+    };
+    return glyphBytesBefore_[offset(end)] - glyphBytesBefore_[offset(first)];
+  }
+
+  std::size_t cursorBytes() const {
+    std::size_t total = 0;
+    if (after_.cursorVisible) {
+      std::size_t best = static_cast<std::size_t>(-1);
+      for (const WritePosition& from : froms_) {
+        best = std::min(best, reach(from, after_.cursorRow, after_.cursorColumn));
+      }
+      total += best;
+    }
+    if (after_.cursorVisible != before_.cursorVisible) total += 6;  // "\e[?25h" / "\e[?25l"
+    // One "\e[n q" sets the shape and the blinking; the default shape needs no number.
+    const bool restyled = after_.cursorShape != before_.cursorShape ||
+                          after_.cursorBlinking != before_.cursorBlinking;
+    if (after_.cursorVisible && restyled) total += after_.cursorShape == 0 ? 4 : 5;
+    return total;
+  }
+
+  const ScreenFrame& before_;
   const ScreenFrame& after_;
-  Pen pen_;
-  WritePosition position_;
-  std::size_t total_ = 0;
+  std::vector<std::size_t> glyphBytesBefore_;  // by cell, screen order
+  std::vector<WritePosition> froms_;  // the start, then the position after each changed cell
+  std::vector<Run> runs_;
+  PenNeeds needs_;
+  bool previousChanged_ = false;
 };
 
 }  // namespace
@@ -173,62 +333,6 @@ bool looksAlike(const CellLook& a, const CellLook& b) {
          a.background == b.background && a.bold == b.bold && a.blink == b.blink;
 }
 
-namespace {
-
-struct Change {
-  int row;
-  int column;
-  const CellLook* upcoming;
-};
-
-std::size_t costInOrder(const ScreenFrame& before, const ScreenFrame& after,
-                        const std::vector<Change>& changes) {
-  UpdateCost cost(before, after);
-  for (const Change& change : changes) cost.write(change.row, change.column, change.upcoming);
-  cost.placeCursor(before);
-  return cost.total();
-}
-
-bool samePen(const CellLook& a, const CellLook& b) {
-  return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
-         a.blink == b.blink;
-}
-
-// The same changes one colour after the other, each colour in screen order: fewer colour
-// changes for more cursor moves.
-std::vector<Change> groupedByColour(const ScreenFrame& after, const std::vector<Change>& changes) {
-  std::vector<Change> grouped;
-  std::vector<bool> taken(changes.size());
-  for (std::size_t first = 0; first < changes.size(); ++first) {
-    if (taken[first]) continue;
-    const CellLook& pen = after.at(changes[first].row, changes[first].column);
-    for (std::size_t i = first; i < changes.size(); ++i) {
-      const CellLook& cell = after.at(changes[i].row, changes[i].column);
-      if (taken[i] || !samePen(cell, pen)) continue;
-      taken[i] = true;
-      grouped.push_back({changes[i].row, changes[i].column, &cell});
-    }
-  }
-  return grouped;
-}
-
-}  // namespace
-
 std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after) {
-  std::vector<Change> changes;
-  for (int row = 1; row <= after.rows; ++row) {
-    for (int column = 1; column <= after.columns; ++column) {
-      if (!looksAlike(before.at(row, column), after.at(row, column))) {
-        changes.push_back({row, column, nullptr});
-      }
-    }
-  }
-  const CellLook* upcoming = nullptr;
-  for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
-    const CellLook& cell = after.at(change->row, change->column);
-    if (!cell.isBlank()) upcoming = &cell;
-    change->upcoming = upcoming;
-  }
-  return std::min(costInOrder(before, after, changes),
-                  costInOrder(before, after, groupedByColour(after, changes)));
+  return LeastUpdate(before, after).total();
 }

@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         LeastBytesCase{"NothingChanged", [](ScreenFrame&, ScreenFrame&) {}, 0},
         LeastBytesCase{"CharacterUnderTheCursor",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"x"); }, 1},
-        // "\e[3;7H" then the character.
+        // "\e[3;7H", or two line feeds and "\e[7G", then the character.
         LeastBytesCase{"CharacterElsewhere",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 7, U"x"); }, 7},
-        // "\e[3H" (column 1 needs no number) or "\e[2B".
+        // Two line feeds are shorter than "\e[3H" (column 1 needs no number) or "\e[2B".
         LeastBytesCase{"StartOfARow",
-                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 1, U"ab"); }, 6},
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 1, U"ab"); }, 4},
         // A line feed keeps the column.
         LeastBytesCase{"RowBelow",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 2, 1, U"a"); }, 2},
@@ -98,11 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
                          put(after, 2, 1, U"b");
                        },
                        4 + 1 + 1},
+        // "x" then "\e[9b" repeats it.
+        LeastBytesCase{"RepeatedCharacter",
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"xxxxxxxxxx"); },
+                       1 + 4},
+        // "\e[48;2;0;0;170m" then "\e[8X" erases eight cells to it.
+        LeastBytesCase{"ErasedBlanks",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         for (int column = 1; column <= 8; ++column) {
+                           cellAt(after, 1, column).background = kBlue;
+                         }
+                       },
+                       15 + 4},
         // U+2588 is three bytes in UTF-8.
         LeastBytesCase{"WideEncoding",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"\u2588"); }, 3},
-        // Writing "x" at 2,2 leaves the writing position at 2,3; the cursor then goes back to
-        // 2,2 with a backspace and is shown with "\e[?25h".
+        // A line feed and "\e[C" reach 2,2; writing "x" leaves the writing position at 2,3;
+        // the cursor then goes back to 2,2 with a backspace and is shown with "\e[?25h".
         LeastBytesCase{"CursorShownOnTheChange",
                        [](ScreenFrame&, ScreenFrame& after) {
                          put(after, 2, 2, U"x");
@@ -110,7 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                          after.cursorRow = 2;
                          after.cursorColumn = 2;
                        },
-                       6 + 1 + 1 + 6},
+                       4 + 1 + 1 + 6},
+        // Black is entry 16 of the 256 colours: "\e[38;5;16m" is shorter than the 24-bit form.
+        LeastBytesCase{"BlackAsAFixedPaletteEntry",
+                       [](ScreenFrame&, ScreenFrame& after) {
+                         put(after, 1, 1, U"x");
+                         cellAt(after, 1, 1).foreground = kBlack;
+                       },
+                       3 + 7 + 1},
+        // Two backspaces from where the cursor stands.
+        LeastBytesCase{"BackspacesToTheLeft",
+                       [](ScreenFrame& before, ScreenFrame& after) {
+                         before.cursorColumn = 5;
+                         put(after, 1, 3, U"x");
+                       },
+                       2 + 1},
         // The cursor stays hidden: where it ends up does not matter.
         LeastBytesCase{"HiddenCursorNotPlaced",
                        [](ScreenFrame&, ScreenFrame& after) {
@@ -140,6 +166,30 @@ TEST(LeastBytes, BlankReadiesThePenForTheNextCharacter) {
   for (int column : {1, 2}) cellAt(after, 1, column).background = kBlue;
   cellAt(after, 1, 2).foreground = kBlue;
   EXPECT_EQ(leastUpdateBytes(before, after), 3u + 12 + 1 + 12 + 2);
+}
+
+// Switching bold and blinking off and both colours costs more than a reset ("\e[;...m") that
+// sets the colours again.
+TEST(LeastBytes, ResetWhenShorter) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  before.pen = {kBlue, kGrey, true, true};
+  put(after, 1, 1, U"x");
+  cellAt(after, 1, 1).foreground = kBlack;
+  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 1 + 7 + 1 + 7 + 1 + 1);
+}
+
+// Writing "b" first with the pen the terminal has, then going back for "a", takes
+// "\e[4C" b CR "\e[38;2;170;170;170m" a: 26 bytes, fewer than screen order (40). The bound
+// counts the gap as rewritten blanks and the grey pen once: 24.
+TEST(LeastBytes, NoDrawingOrderGoesBelowIt) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  before.pen.foreground = kBlue;
+  put(after, 1, 1, U"a");
+  put(after, 1, 5, U"b");
+  cellAt(after, 1, 5).foreground = kBlue;
+  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 19 + 3);
 }
 
 TEST(LeastBytes, StartsFromThePenTheTerminalHas) {

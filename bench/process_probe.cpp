@@ -1,11 +1,14 @@
 #include "process_probe.h"
 
+#include <elf.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,16 @@ std::string procFile(pid_t pid, const char* name) {
   std::ostringstream contents;
   contents << in.rdbuf();
   return contents.str();
+}
+
+// The number of KiB on the line that starts with `field`.
+long fieldKiB(const std::string& text, std::string_view field) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  }
+  throw std::runtime_error("no " + std::string(field) + " in\n" + text);
 }
 
 }  // namespace
@@ -34,11 +47,32 @@ std::chrono::duration<double> processorTime(pid_t pid) {
                                        static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
-long peakResidentKiB(pid_t pid) {
-  std::istringstream status(procFile(pid, "status"));
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+long peakResidentKiB(pid_t pid) { return fieldKiB(procFile(pid, "status"), "VmHWM:"); }
+
+MemoryUse memoryUse(pid_t pid) {
+  const std::string rollup = procFile(pid, "smaps_rollup");
+  return {fieldKiB(rollup, "Rss:"), fieldKiB(rollup, "Private_Dirty:"),
+          fieldKiB(rollup, "Anonymous:")};
+}
+
+long loadedBytes(const std::filesystem::path& program) {
+  std::ifstream in(program, std::ios::binary);
+  Elf64_Ehdr header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  if (!in || std::string_view(reinterpret_cast<const char*>(header.e_ident), 4) != ELFMAG ||
+      header.e_ident[EI_CLASS] != ELFCLASS64) {
+    throw std::runtime_error(program.string() + " is no 64-bit ELF file");
   }
-  throw std::runtime_error("no VmHWM in /proc/<pid>/status");
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  in.seekg(static_cast<std::streamoff>(header.e_shoff));
+  in.read(reinterpret_cast<char*>(sections.data()),
+          static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr)));
+  if (!in) throw std::runtime_error("cannot read the sections of " + program.string());
+  long total = 0;
+  for (const Elf64_Shdr& section : sections) {
+    if ((section.sh_flags & SHF_ALLOC) != 0 && section.sh_type != SHT_NOBITS) {
+      total += static_cast<long>(section.sh_size);
+    }
+  }
+  return total;
 }

@@ -13,6 +13,8 @@ struct UpdateTargets {
   std::optional<double> seconds;
   std::optional<double> bytes;
   std::optional<double> leastRatio = 1.5;
+  std::string peerName;
+  std::optional<double> peerLimit;
 
   UpdateTargets& withinFloor(double ratio) {
     floorRatio = ratio;
@@ -24,6 +26,11 @@ struct UpdateTargets {
   }
   UpdateTargets& fewerBytesThan(double limit) {
     bytes = limit;
+    return *this;
+  }
+  UpdateTargets& noSlowerThan(const std::string& peer, double peerSeconds) {
+    peerName = peer;
+    peerLimit = peerSeconds;
     return *this;
   }
   UpdateTargets& noLeastRatio() {
@@ -73,6 +80,7 @@ ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double 
   if (targets.floorRatio) {
     verdict.check(floorRatio <= *targets.floorRatio, ratioLimit(*targets.floorRatio, "floor"));
   }
+  if (targets.peerLimit) verdict.check(seconds <= *targets.peerLimit, "<= " + targets.peerName);
   if (targets.bytes) verdict.check(bytes < *targets.bytes, "< " + byteLimit(*targets.bytes));
   if (targets.leastRatio) {
     verdict.check(leastRatio <= *targets.leastRatio, ratioLimit(*targets.leastRatio, "least"));
@@ -94,15 +102,45 @@ ReportRow valueRow(const std::string& name, const std::string& value, const std:
   return row;
 }
 
+std::string kibibytes(double value) { return formatNumber(value, 0) + " KiB"; }
+
+// A program's resident, private dirty and anonymous memory at its first frame. The editor's
+// anonymous memory is held to 1.5 times hexedit's, when hexedit was measured.
+void addMemoryRows(std::vector<ReportRow>& rows, const std::string& program,
+                   const MemoryFigure& memory, std::optional<double> anonymousLimit) {
+  rows.push_back(valueRow(program + "resident", kibibytes(median(memory.residentKiB)), "",
+                          std::nullopt));
+  rows.push_back(valueRow(program + "private dirty", kibibytes(median(memory.privateDirtyKiB)),
+                          "", std::nullopt));
+  const double anonymous = median(memory.anonymousKiB);
+  if (!anonymousLimit) {
+    rows.push_back(valueRow(program + "anonymous", kibibytes(anonymous), "", std::nullopt));
+    return;
+  }
+  rows.push_back(valueRow(program + "anonymous", kibibytes(anonymous),
+                          "<= 1.5x hexedit (" + kibibytes(*anonymousLimit) + ")",
+                          anonymous <= *anonymousLimit));
+}
+
+const PeerFigures* peerNamed(const BenchFigures& figures, const std::string& name) {
+  for (const PeerFigures& peer : figures.peers) {
+    if (peer.name == name) return &peer;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<ReportRow> reportRows(const BenchFigures& figures) {
   const double floorStart = median(figures.floorStartUp.seconds);
   const double floorKey = median(figures.floorKey.seconds);
   const UpdateTargets anyKey;
+  const PeerFigures* hexedit = peerNamed(figures, "hexedit");
+  UpdateTargets startUpTargets = UpdateTargets{}.under(20e-3).fewerBytesThan(12000);
+  startUpTargets.leastRatio = 1.1;
+  if (hexedit != nullptr) startUpTargets.noSlowerThan("hexedit", median(hexedit->startUp.seconds));
   std::vector<ReportRow> rows{
-      updateRow("start-up to first frame", figures.startUp, floorStart,
-                UpdateTargets{}.under(20e-3).fewerBytesThan(12000)),
+      updateRow("start-up to first frame", figures.startUp, floorStart, startUpTargets),
       updateRow("cursor move (Right)", figures.cursorMove, floorKey,
                 UpdateTargets{}.withinFloor(1.5).fewerBytesThan(200)),
       updateRow("page turn (Page Down)", figures.pageTurn, floorKey,
@@ -119,10 +157,23 @@ std::vector<ReportRow> reportRows(const BenchFigures& figures) {
       updateRow("floor: key round trip", figures.floorKey, floorKey,
                 UpdateTargets{}.noLeastRatio()),
   };
+  for (const PeerFigures& peer : figures.peers) {
+    rows.push_back(updateRow(peer.name + ": start-up", peer.startUp, floorStart,
+                             UpdateTargets{}.noLeastRatio()));
+  }
+  std::optional<double> anonymousLimit;
+  if (hexedit != nullptr) anonymousLimit = 1.5 * median(hexedit->memory.anonymousKiB);
+  addMemoryRows(rows, "first frame: ", figures.startUpMemory, anonymousLimit);
+  for (const PeerFigures& peer : figures.peers) {
+    addMemoryRows(rows, peer.name + ": ", peer.memory, std::nullopt);
+  }
+  rows.push_back(valueRow("binary, loaded sections",
+                          kibibytes(static_cast<double>(figures.binaryBytes) / 1024), "",
+                          std::nullopt));
   const double idle = median(figures.idlePercent);
   rows.push_back(valueRow("idle processor, " + std::to_string(kIdleSeconds) + " s",
                           formatNumber(idle, 2) + " %", "< 1 %", idle < 1));
-  rows.push_back(valueRow("peak memory (VmHWM)", formatNumber(figures.peakKiB, 0) + " KiB", "",
+  rows.push_back(valueRow("peak memory (VmHWM)", kibibytes(figures.peakKiB), "",
                           std::nullopt));
   const double scripted = median(figures.scriptedSeconds);
   rows.push_back(valueRow("scripted edits, " + std::to_string(kScriptedKeys) + " keys",

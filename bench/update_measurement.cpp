@@ -1,6 +1,7 @@
 #include "update_measurement.h"
 
 #include "least_bytes.h"
+#include "process_probe.h"
 
 namespace {
 
@@ -22,11 +23,18 @@ UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
 }
 
 UpdateSample measureStartUp(const SessionOptions& options,
-                            const std::function<bool(const TimedTerminal&)>& shown) {
+                            const std::function<bool(const TimedTerminal&)>& shown,
+                            MemoryFigure* memory) {
   TimedTerminal terminal(options);
   const ScreenFrame before = terminal.frame();
   const auto lastByteAt = terminal.waitForUpdate([&] { return shown(terminal); }, kUpdateQuiet,
                                                  kUpdateTimeout);
+  if (memory != nullptr) {
+    const MemoryUse use = memoryUse(terminal.pid());
+    memory->residentKiB.push_back(static_cast<double>(use.residentKiB));
+    memory->privateDirtyKiB.push_back(static_cast<double>(use.privateDirtyKiB));
+    memory->anonymousKiB.push_back(static_cast<double>(use.anonymousKiB));
+  }
   return {secondsBetween(terminal.launchedAt(), lastByteAt),
           static_cast<double>(terminal.bytesReceived()),
           static_cast<double>(leastUpdateBytes(before, terminal.frame()))};

@@ -33,11 +33,19 @@ struct UpdateFigure {
   }
 };
 
+// The memory of a program at its first frame, one sample a start-up, in KiB.
+struct MemoryFigure {
+  std::vector<double> residentKiB;
+  std::vector<double> privateDirtyKiB;
+  std::vector<double> anonymousKiB;
+};
+
 // Types the key and waits until `shown` holds and the output has gone quiet.
 UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
                         const std::function<bool()>& shown);
 
 // Starts the program and waits until `shown` holds on its first screen and the output has gone
-// quiet.
+// quiet; then notes its memory in `memory`, when given.
 UpdateSample measureStartUp(const SessionOptions& options,
-                            const std::function<bool(const TimedTerminal&)>& shown);
+                            const std::function<bool(const TimedTerminal&)>& shown,
+                            MemoryFigure* memory = nullptr);

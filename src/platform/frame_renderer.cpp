@@ -14,10 +14,7 @@ int cellOffset(int row, int column) { return (row * kScreenColumns + column) * 2
 FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
     : capabilities_(capabilities), sequences_(capabilities.sequences) {
   // Every move the renderer picks is at most as long as the absolute move it replaces.
-  std::size_t longestMove = 0;
-  for (const std::string& move : sequences_.cursorAddresses) {
-    longestMove = std::max(longestMove, move.size());
-  }
+  std::size_t longestMove = sequences_.cursorAddresses.longest();
   std::size_t longestShape =
       std::max(sequences_.cursorShapes[0].size(), sequences_.cursorShapes[1].size());
   std::size_t perCell = longestMove + kLongestAttributeChange + kLongestGlyph;
@@ -126,7 +123,7 @@ void FrameRenderer::drawCell(int row, int column, std::uint8_t character, std::u
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
-  const std::string& absolute = sequences_.cursorAddress(row, column);
+  std::string_view absolute = sequences_.cursorAddress(row, column);
   std::optional<RelativeMove> relative = relativeMove(row, column);
   bool relativeIsShorter = relative && relative->length() < absolute.size();
   std::size_t shortest = relativeIsShorter ? relative->length() : absolute.size();

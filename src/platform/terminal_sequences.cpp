@@ -4,6 +4,7 @@
 // <term.h> names its capabilities by macros.
 #undef bell
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -72,6 +73,19 @@ constexpr int kBlinkingUnderline = 3;
 
 }  // namespace
 
+void SequenceList::append(std::string_view sequence) {
+  text_ += sequence;
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+std::size_t SequenceList::longest() const {
+  std::size_t length = 0;
+  for (std::size_t index = 0; index < ends_.size(); ++index) {
+    length = std::max(length, (*this)[index].size());
+  }
+  return length;
+}
+
 const char* xtermCapability(const char* name) {
   for (const NamedCapability& capability : kXtermCapabilities) {
     if (capability.name == name) return capability.value;
@@ -94,19 +108,22 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   sequences.autowrapOff = builder.plain("rmam");
   sequences.autowrapOn = builder.plain("smam");
   sequences.bell = builder.plain("bel");
-  sequences.cursorAddresses.reserve(kScreenRows * kScreenColumns);
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      sequences.cursorAddresses.push_back(builder.withParameters("cup", row, column));
+      sequences.cursorAddresses.append(builder.withParameters("cup", row, column));
     }
   }
+  // Index 0, no move, stays empty.
+  for (SequenceList* moves : {&sequences.right, &sequences.left, &sequences.up, &sequences.down}) {
+    moves->append({});
+  }
   for (int count = 1; count < kScreenColumns; ++count) {
-    sequences.right[count] = builder.withParameters("cuf", count);
-    sequences.left[count] = builder.withParameters("cub", count);
+    sequences.right.append(builder.withParameters("cuf", count));
+    sequences.left.append(builder.withParameters("cub", count));
   }
   for (int count = 1; count < kScreenRows; ++count) {
-    sequences.up[count] = builder.withParameters("cuu", count);
-    sequences.down[count] = builder.withParameters("cud", count);
+    sequences.up.append(builder.withParameters("cuu", count));
+    sequences.down.append(builder.withParameters("cud", count));
   }
   return sequences;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_display.h"
@@ -12,6 +14,22 @@ using CapabilityLookup = const char* (*)(const char* name);
 
 // The usual xterm strings, for a terminal whose description is missing or incomplete.
 const char* xtermCapability(const char* name);
+
+// Short sequences by index, kept in one buffer: two thousand cursor moves as separate strings
+// would take four times the memory.
+class SequenceList {
+ public:
+  void append(std::string_view sequence);
+  std::string_view operator[](std::size_t index) const {
+    std::size_t start = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(start, ends_[index] - start);
+  }
+  std::size_t longest() const;
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> ends_;
+};
 
 // Every control sequence the display and the terminal's restore need, worked out once so that
 // drawing a frame only copies them.
@@ -27,14 +45,14 @@ struct TerminalSequences {
   std::string bell;
   // Absolute moves by 0-based row and column, and relative moves by n cells (index n, 1-79 or
   // 1-24; index 0 is empty).
-  std::vector<std::string> cursorAddresses;
-  std::array<std::string, kScreenColumns> right;
-  std::array<std::string, kScreenColumns> left;
-  std::array<std::string, kScreenRows> up;
-  std::array<std::string, kScreenRows> down;
+  SequenceList cursorAddresses;
+  SequenceList right;
+  SequenceList left;
+  SequenceList up;
+  SequenceList down;
 
-  const std::string& cursorAddress(int row, int column) const {
-    return cursorAddresses[row * kScreenColumns + column];
+  std::string_view cursorAddress(int row, int column) const {
+    return cursorAddresses[static_cast<std::size_t>(row * kScreenColumns + column)];
   }
   const std::string& cursorShape(CursorShape shape) const {
     return cursorShapes[static_cast<int>(shape)];
