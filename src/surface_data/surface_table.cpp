@@ -49,6 +49,7 @@ constexpr const char* kFileName = "surface.dat";
 // - EBADF: a write on a table opened read-only, or a read on one opened write-only (75).
 // - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
+// - EMFILE, ENFILE: the process or the system has no handle left.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
 struct ErrorMeaning {
   int errorNumber;
@@ -73,6 +74,8 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {ENOSPC, false, PathFileAccessError, TooManyFiles, DiskFull},
     {EDQUOT, false, PathFileAccessError, TooManyFiles, DiskFull},
     {EMLINK, false, PathFileAccessError, TooManyFiles, PathFileAccessError},
+    {EMFILE, false, TooManyFiles, TooManyFiles, TooManyFiles},
+    {ENFILE, false, TooManyFiles, TooManyFiles, TooManyFiles},
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
     {ENOMEDIUM, false, DiskNotReady, DiskNotReady, DiskNotReady},
     {EMEDIUMTYPE, false, DiskMediaError, DiskMediaError, DiskMediaError},
