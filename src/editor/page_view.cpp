@@ -56,6 +56,7 @@ void PageView::paintStatusBars() {
 }
 
 void PageView::drawPage() {
+  table_.followName();
   screen_.setPosition(2, 1);
   const Real first = storeReal(static_cast<Wide>(state_.page) * 128);
   const Real last = storeReal(static_cast<Wide>(first) + 127);

@@ -47,10 +47,13 @@ constexpr const char* kFileName = "surface.dat";
 //   any permission check, so the fallback never reaches a directory; were one put there in
 //   between, its first read would fail with EISDIR, which is 75 as well.
 // - EBADF: a write on a table opened read-only, or a read on one opened write-only (75).
-// - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
+// - ESPIPE: the file cannot be read or written at a position.
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
 // - EMFILE, ENFILE: the process or the system has no handle left.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
+// - ENXIO, ENODEV from an open come only from what is no regular file (a socket, a device
+//   without its driver, a FIFO opened for writing with no reader), which the table refuses as
+//   it refuses any such file it did open; from a read or a write they mean the device is gone.
 struct ErrorMeaning {
   int errorNumber;
   bool refusal;
@@ -79,8 +82,8 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
     {ENOMEDIUM, false, DiskNotReady, DiskNotReady, DiskNotReady},
     {EMEDIUMTYPE, false, DiskMediaError, DiskMediaError, DiskMediaError},
-    {ENXIO, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
-    {ENODEV, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
+    {ENXIO, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
+    {ENODEV, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
     {ESPIPE, false, PathFileAccessError, PathFileAccessError, BadRecordNumber},
 };
 
@@ -109,25 +112,52 @@ SurfaceTable::~SurfaceTable() {
 }
 
 void SurfaceTable::open() {
-  SystemResult opened = files_.open(kFileName, AccessLevel::ReadWrite);
-  if (opened.error == ENOENT) {
-    SystemResult created = files_.create(kFileName);
-    if (created.error != 0) throw RunError(meaningOf(created.error).onCreate);
-    SystemResult closed = files_.close(created.value);
-    if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
-    opened = files_.open(kFileName, AccessLevel::ReadWrite);
-  }
+  FileIdentity opened;
+  SystemResult result = openOrCreate(opened);
   AccessLevel granted = AccessLevel::ReadWrite;
   writeRefusal_ = 0;
   for (AccessLevel lessAccess : {AccessLevel::WriteOnly, AccessLevel::ReadOnly}) {
-    if (!isRefusal(opened)) break;
-    if (lessAccess == AccessLevel::ReadOnly) writeRefusal_ = opened.error;
+    if (!isRefusal(result)) break;
+    if (lessAccess == AccessLevel::ReadOnly) writeRefusal_ = result.error;
     granted = lessAccess;
-    opened = files_.open(kFileName, lessAccess);
+    result = files_.open(kFileName, lessAccess, opened);
   }
-  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen);
-  handle_ = opened.value;
+  if (result.error != 0) throw RunError(meaningOf(result.error).onOpen);
+  if (!opened.regular) {
+    // A FIFO, a device or a socket holds no bytes at positions to edit.
+    files_.close(result.value);
+    throw RunError(ErrorCode::PathFileAccessError);
+  }
+  handle_ = result.value;
+  identity_ = opened;
   access_ = granted;
+}
+
+// The read-write open, after creating the file when it is missing.
+SystemResult SurfaceTable::openOrCreate(FileIdentity& opened) {
+  SystemResult result = files_.open(kFileName, AccessLevel::ReadWrite, opened);
+  if (result.error != ENOENT) return result;
+  SystemResult created = files_.create(kFileName);
+  if (created.error != 0) throw RunError(meaningOf(created.error).onCreate);
+  SystemResult closed = files_.close(created.value);
+  if (closed.error != 0) throw RunError(meaningOf(closed.error).onTransfer);
+  return files_.open(kFileName, AccessLevel::ReadWrite, opened);
+}
+
+void SurfaceTable::followName() { reopenWhenRenamed(); }
+
+// True when the name stood for another file, or for none, and the table was reopened. A
+// look-up that fails for another reason than a missing name fails as an open would.
+bool SurfaceTable::reopenWhenRenamed() {
+  FileIdentity named;
+  SystemResult looked = files_.identify(kFileName, named);
+  if (looked.error == 0 && named == identity_) return false;
+  if (looked.error != 0 && looked.error != ENOENT) {
+    throw RunError(meaningOf(looked.error).onOpen);
+  }
+  close();
+  open();
+  return true;
 }
 
 std::uint8_t SurfaceTable::readByte(std::int32_t position) {
@@ -138,8 +168,17 @@ std::uint8_t SurfaceTable::readByte(std::int32_t position) {
   return read.value == 1 ? byte : 0;
 }
 
+// The name is looked at after the write rather than before, so that a rename landing between
+// a look and the write is caught too, with one look-up a write; the byte is then written again
+// into the file that took the name (the file renamed away keeps it as well).
 void SurfaceTable::writeByte(std::int32_t position, std::uint8_t value) {
   if (position < 1) throw RunError(ErrorCode::BadRecordNumber);
+  do {
+    writeIntoHandle(position, value);
+  } while (reopenWhenRenamed());
+}
+
+void SurfaceTable::writeIntoHandle(std::int32_t position, std::uint8_t value) {
   SystemResult written = files_.writeAt(handle_, offsetOf(position), value);
   if (written.error == 0 && written.value == 1) return;
   // Nothing written means no room left; the file is given back before the failure is raised,

@@ -23,7 +23,12 @@ class CountingFileSystem final : public FileSystem {
  public:
   int reads = 0;
   int writes = 0;
-  SystemResult open(const char* name, AccessLevel access) override { return real_.open(name, access); }
+  SystemResult open(const char* name, AccessLevel access, FileIdentity& opened) override {
+    return real_.open(name, access, opened);
+  }
+  SystemResult identify(const char* name, FileIdentity& named) override {
+    return real_.identify(name, named);
+  }
   SystemResult create(const char* name) override { return real_.create(name); }
   SystemResult readAt(int handle, std::int64_t offset, std::uint8_t& byte) override {
     ++reads;
