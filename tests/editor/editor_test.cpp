@@ -215,6 +215,24 @@ TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
   EXPECT_EQ(editor.files.writes, 1);
 }
 
+// On a page whose first tile is not whole, the cell's tile is stepped to one by one while the
+// cursor's position is worked out in one expression; the two round apart on this page.
+TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
+  EditorRun editor;
+  std::vector<unsigned char> bytes(200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i % 15);
+  writeFile("surface.dat", bytes);
+  editor.keys.thenOneByOne(joined({goTo("0.2480469048"), repeated(kDown, 8), typed("1")}));
+  std::string shown;
+  editor.keys.onTake([&](KeyEvent key) {
+    if (key == character('1')) shown = editor.text(10, 5, 6);
+  });
+  EXPECT_TRUE(editor.run());
+  ASSERT_EQ(shown, "snow  ") << "the cell showed the byte at offset 128";
+  bytes[128] = 1;
+  EXPECT_EQ(editor.file(), bytes);
+}
+
 TEST(Editor, ArrowsNeverReadTheFile) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});
