@@ -56,11 +56,13 @@ void PageView::paintStatusBars() {
 }
 
 void PageView::drawPage() {
+  table_.followName();
   screen_.setPosition(2, 1);
   const Real first = storeReal(static_cast<Wide>(state_.page) * 128);
   const Real last = storeReal(static_cast<Wide>(first) + 127);
+  std::size_t cell = 0;
   for (Real tile = first; tile <= last; tile = storeReal(static_cast<Wide>(tile) + 1)) {
-    drawTile(tile);
+    drawTile(tile, positionsRead_[cell++]);
   }
 
   screen_.setPosition(20, 2);
@@ -83,8 +85,9 @@ void PageView::drawPage() {
   moveCursor();
 }
 
-void PageView::drawTile(Real tile) {
-  std::uint8_t value = table_.readByte(toFilePosition(static_cast<Wide>(tile) + 1));
+void PageView::drawTile(Real tile, std::int32_t& position) {
+  position = toFilePosition(static_cast<Wide>(tile) + 1);
+  std::uint8_t value = table_.readByte(position);
   screen_.setColor(3, 1);
   screen_.printText(tileLabel(tile).view(), false);
   screen_.setColor(7, 0);
@@ -113,6 +116,11 @@ void PageView::moveCursor() {
   state_.cursorPosition = storeReal(static_cast<Wide>(state_.page) * 128 + 1 + state_.column +
                                     static_cast<Wide>(state_.row) * 8);
   screen_.printNumber(storeReal(static_cast<Wide>(state_.cursorPosition) - 1), true);
+}
+
+std::int32_t PageView::cursorCellPosition() const {
+  return positionsRead_[static_cast<std::size_t>(
+      toInt16(static_cast<Wide>(state_.row) * 8 + state_.column))];
 }
 
 // Restoring and setting alternate cell by cell, so a highlight that stays in place survives.

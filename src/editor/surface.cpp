@@ -163,7 +163,7 @@ void Editor::setMaterial() {
   screen_.setPosition(toInt16(static_cast<Wide>(state_.row) + 2),
                       toInt16(10 * static_cast<Wide>(state_.column) + 5));
   screen_.printText(materialLabels_[toInt16(state_.material)], true);
-  table_.writeByte(toFilePosition(state_.cursorPosition),
+  table_.writeByte(view_.cursorCellPosition(),
                    static_cast<std::uint8_t>(toInt16(state_.material)));
   if (state_.advance == 1) state_.column = plus(state_.column, 1);
   view_.moveCursor();

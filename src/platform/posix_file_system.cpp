@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +31,42 @@ int openFlags(AccessLevel access) {
   return O_RDONLY;
 }
 
+FileIdentity identityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+          S_ISREG(status.st_mode)};
+}
+
+// Tells which file the handle is, and makes its reads and writes wait again as a file's do.
+SystemResult settle(int handle, FileIdentity& opened) {
+  struct stat status {};
+  SystemResult result = withoutInterruption([&] { return ::fstat(handle, &status); });
+  if (result.error != 0) return result;
+  opened = identityOf(status);
+  result = withoutInterruption([&] { return ::fcntl(handle, F_GETFL); });
+  if (result.error != 0) return result;
+  const int flags = result.value & ~O_NONBLOCK;
+  return withoutInterruption([&] { return ::fcntl(handle, F_SETFL, flags); });
+}
+
 }  // namespace
 
-SystemResult PosixFileSystem::open(const char* name, AccessLevel access) {
-  return withoutInterruption([&] { return ::open(name, openFlags(access) | O_CLOEXEC); });
+// Opened without waiting: a FIFO with no partner, or a device, would otherwise hold the
+// program in the open, out of reach of its signals.
+SystemResult PosixFileSystem::open(const char* name, AccessLevel access, FileIdentity& opened) {
+  SystemResult result = withoutInterruption(
+      [&] { return ::open(name, openFlags(access) | O_NONBLOCK | O_CLOEXEC); });
+  if (result.error != 0) return result;
+  SystemResult settled = settle(result.value, opened);
+  if (settled.error == 0) return result;
+  ::close(result.value);
+  return {-1, settled.error};
+}
+
+SystemResult PosixFileSystem::identify(const char* name, FileIdentity& named) {
+  struct stat status {};
+  SystemResult result = withoutInterruption([&] { return ::stat(name, &status); });
+  if (result.error == 0) named = identityOf(status);
+  return result;
 }
 
 SystemResult PosixFileSystem::create(const char* name) {

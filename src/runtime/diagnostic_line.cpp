@@ -9,7 +9,11 @@ std::string causeLine(const SystemCause& cause, const char* message) {
   if (cause.tile >= 0) line += "tile " + std::to_string(cause.tile) + " of ";
   line += cause.fileName;
   line += ": ";
-  line += cause.error != 0 ? std::strerror(cause.error) : message;
+  if (cause.error != 0) {
+    line += std::strerror(cause.error);
+  } else {
+    line += cause.refusal != nullptr ? cause.refusal : message;
+  }
   return line;
 }
 

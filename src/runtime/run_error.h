@@ -31,6 +31,7 @@ struct SystemCause {
   const char* fileName = nullptr;
   std::int32_t tile = -1;  // the tile the call was about, or -1 for the file as a whole
   int error = 0;           // the system's error number, 0 when it gave none
+  const char* refusal = nullptr;  // why the program itself refused, when no call failed
 };
 
 // A failed operation. Raised where the operation fails and caught only at the top level,

@@ -47,10 +47,14 @@ constexpr const char* kFileName = "surface.dat";
 //   any permission check, so the fallback never reaches a directory; were one put there in
 //   between, its first read would fail with EISDIR, which is 75 as well.
 // - EBADF: a write on a table opened read-only, or a read on one opened write-only (75).
-// - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
+// - ESPIPE: the file cannot be read or written at a position.
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
 // - EFBIG on a write: a size limit (RLIMIT_FSIZE) leaves no room, as a full medium does.
+// - EMFILE, ENFILE: the process or the system has no handle left.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
+// - ENXIO, ENODEV from an open come only from what is no regular file (a socket, a device
+//   without its driver, a FIFO opened for writing with no reader), which the table refuses as
+//   it refuses any such file it did open; from a read or a write they mean the device is gone.
 struct ErrorMeaning {
   int errorNumber;
   bool refusal;
@@ -75,11 +79,13 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {EFBIG, false, PathFileAccessError, PathFileAccessError, DiskFull},
     {EDQUOT, false, PathFileAccessError, TooManyFiles, DiskFull},
     {EMLINK, false, PathFileAccessError, TooManyFiles, PathFileAccessError},
+    {EMFILE, false, TooManyFiles, TooManyFiles, TooManyFiles},
+    {ENFILE, false, TooManyFiles, TooManyFiles, TooManyFiles},
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
     {ENOMEDIUM, false, DiskNotReady, DiskNotReady, DiskNotReady},
     {EMEDIUMTYPE, false, DiskMediaError, DiskMediaError, DiskMediaError},
-    {ENXIO, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
-    {ENODEV, false, DeviceUnavailable, DeviceUnavailable, DeviceUnavailable},
+    {ENXIO, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
+    {ENODEV, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
     {ESPIPE, false, PathFileAccessError, PathFileAccessError, BadRecordNumber},
 };
 
@@ -112,29 +118,57 @@ SurfaceTable::~SurfaceTable() {
 }
 
 void SurfaceTable::open() {
-  SystemResult opened = files_.open(kFileName, AccessLevel::ReadWrite);
-  if (opened.error == ENOENT) {
-    SystemResult created = files_.create(kFileName);
-    if (created.error != 0) {
-      throw RunError(meaningOf(created.error).onCreate, causeOf("create", created));
-    }
-    SystemResult closed = files_.close(created.value);
-    if (closed.error != 0) {
-      throw RunError(meaningOf(closed.error).onTransfer, causeOf("close", closed));
-    }
-    opened = files_.open(kFileName, AccessLevel::ReadWrite);
-  }
+  FileIdentity opened;
+  SystemResult result = openOrCreate(opened);
   AccessLevel granted = AccessLevel::ReadWrite;
   writeRefusal_ = 0;
   for (AccessLevel lessAccess : {AccessLevel::WriteOnly, AccessLevel::ReadOnly}) {
-    if (!isRefusal(opened)) break;
-    if (lessAccess == AccessLevel::ReadOnly) writeRefusal_ = opened.error;
+    if (!isRefusal(result)) break;
+    if (lessAccess == AccessLevel::ReadOnly) writeRefusal_ = result.error;
     granted = lessAccess;
-    opened = files_.open(kFileName, lessAccess);
+    result = files_.open(kFileName, lessAccess, opened);
   }
-  if (opened.error != 0) throw RunError(meaningOf(opened.error).onOpen, causeOf("open", opened));
-  handle_ = opened.value;
+  if (result.error != 0) throw RunError(meaningOf(result.error).onOpen, causeOf("open", result));
+  if (!opened.regular) {
+    // A FIFO, a device or a socket holds no bytes at positions to edit.
+    files_.close(result.value);
+    throw RunError(ErrorCode::PathFileAccessError,
+                   {"open", kFileName, -1, 0, "not a regular file"});
+  }
+  handle_ = result.value;
+  identity_ = opened;
   access_ = granted;
+}
+
+// The read-write open, after creating the file when it is missing.
+SystemResult SurfaceTable::openOrCreate(FileIdentity& opened) {
+  SystemResult result = files_.open(kFileName, AccessLevel::ReadWrite, opened);
+  if (result.error != ENOENT) return result;
+  SystemResult created = files_.create(kFileName);
+  if (created.error != 0) {
+    throw RunError(meaningOf(created.error).onCreate, causeOf("create", created));
+  }
+  SystemResult closed = files_.close(created.value);
+  if (closed.error != 0) {
+    throw RunError(meaningOf(closed.error).onTransfer, causeOf("close", closed));
+  }
+  return files_.open(kFileName, AccessLevel::ReadWrite, opened);
+}
+
+void SurfaceTable::followName() { reopenWhenRenamed(); }
+
+// True when the name stood for another file, or for none, and the table was reopened. A
+// look-up that fails for another reason than a missing name fails as an open would.
+bool SurfaceTable::reopenWhenRenamed() {
+  FileIdentity named;
+  SystemResult looked = files_.identify(kFileName, named);
+  if (looked.error == 0 && named == identity_) return false;
+  if (looked.error != 0 && looked.error != ENOENT) {
+    throw RunError(meaningOf(looked.error).onOpen, causeOf("look up", looked));
+  }
+  close();
+  open();
+  return true;
 }
 
 std::uint8_t SurfaceTable::readByte(std::int32_t position) {
@@ -147,8 +181,17 @@ std::uint8_t SurfaceTable::readByte(std::int32_t position) {
   return read.value == 1 ? byte : 0;
 }
 
+// The name is looked at after the write rather than before, so that a rename landing between
+// a look and the write is caught too, with one look-up a write; the byte is then written again
+// into the file that took the name (the file renamed away keeps it as well).
 void SurfaceTable::writeByte(std::int32_t position, std::uint8_t value) {
   if (position < 1) throw RunError(ErrorCode::BadRecordNumber);
+  do {
+    writeIntoHandle(position, value);
+  } while (reopenWhenRenamed());
+}
+
+void SurfaceTable::writeIntoHandle(std::int32_t position, std::uint8_t value) {
   SystemResult written = files_.writeAt(handle_, offsetOf(position), value);
   if (written.error == 0 && written.value == 1) return;
   // Nothing written means no room left; the file is given back before the failure is raised,

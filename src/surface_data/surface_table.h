@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-class FileSystem;
+#include "surface_data/file_system.h"
 
 // A surface material: its number, its 6-character label, the key that sets it, and the
 // caption and name the help screen lists it under.
@@ -24,9 +24,9 @@ extern const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes;
 // The label a stored byte shows as: its material's, or material 0's for bytes above 14.
 std::string_view labelForByte(std::uint8_t value);
 
-enum class AccessLevel { ReadWrite, WriteOnly, ReadOnly };
-
-// The one open "surface.dat": byte access by 1-based position, no cache, no buffer.
+// The one open "surface.dat": byte access by 1-based position, no cache, no buffer. The table
+// follows the name: when another file takes it (a rename over it) or the file is removed, the
+// table reopens what the name stands for then, as at start-up.
 class SurfaceTable {
  public:
   explicit SurfaceTable(FileSystem& files);
@@ -35,7 +35,11 @@ class SurfaceTable {
   SurfaceTable& operator=(const SurfaceTable&) = delete;
 
   void open();
+  // Reopens the table when "surface.dat" no longer names its file; called before a page is
+  // read. One look-up of the name when nothing changed.
+  void followName();
   std::uint8_t readByte(std::int32_t position);
+  // Writes into whatever file is named "surface.dat" once the write is done.
   void writeByte(std::int32_t position, std::uint8_t value);
   void close();
 
@@ -43,8 +47,13 @@ class SurfaceTable {
   AccessLevel accessLevel() const { return access_; }
 
  private:
+  SystemResult openOrCreate(FileIdentity& opened);
+  bool reopenWhenRenamed();
+  void writeIntoHandle(std::int32_t position, std::uint8_t value);
+
   FileSystem& files_;
   int handle_ = -1;
+  FileIdentity identity_{};  // of the open file, taken when it was opened
   AccessLevel access_ = AccessLevel::ReadWrite;
   int writeRefusal_ = 0;  // why the system refused the table for writing, when it did
 };

@@ -16,6 +16,8 @@ namespace {
 // `writeError`, or moves nothing when that is 0.
 class MemoryFileSystem final : public FileSystem {
  public:
+  static constexpr FileIdentity kTable{1, 2, true};
+
   std::vector<unsigned char> bytes;
   bool exists = true;
   int opens = 0;
@@ -23,9 +25,14 @@ class MemoryFileSystem final : public FileSystem {
   int failingWrite = 0;
   int writeError = 0;
 
-  SystemResult open(const char*, AccessLevel) override {
+  SystemResult open(const char*, AccessLevel, FileIdentity& opened) override {
     ++opens;
+    opened = kTable;
     return exists ? SystemResult{4, 0} : SystemResult{-1, ENOENT};
+  }
+  SystemResult identify(const char*, FileIdentity& named) override {
+    named = kTable;
+    return exists ? SystemResult{} : SystemResult{-1, ENOENT};
   }
   SystemResult create(const char*) override {
     exists = true;

@@ -145,3 +145,28 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.cursorVisible());
 }
+
+// Build tools replace a file by renaming a new one over it: the edits go on in the new file.
+TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
+  ScratchDirectory directory;
+  const auto file = directory.path() / "surface.dat";
+  writeFile(file, std::string(4, '\x02'));
+  PtySession session(editorIn(directory.path()));
+  expectStartUpScreen(session);
+  EXPECT_EQ(session.text(2, 5, 6), "metal ");
+
+  writeFile(directory.path() / "new.dat", std::string(4, '\x09'));
+  std::filesystem::rename(directory.path() / "new.dat", file);
+  session.sendKeys({Key::Right});
+  expectBox(session, "1");
+  session.send("3");
+  ASSERT_TRUE(session.waitForText(2, 15, "wood  ")) << session.screenText();
+  ASSERT_TRUE(session.waitForQuiet(50ms));
+  EXPECT_EQ(readFile(file), (std::vector<unsigned char>{9, 3, 9, 9}));
+
+  session.sendKeys({Key::PageDown});
+  ASSERT_TRUE(session.waitForText(2, 1, " 128")) << session.screenText();
+  session.sendKeys({Key::PageUp});
+  ASSERT_TRUE(session.waitForText(2, 1, "   0")) << session.screenText();
+  EXPECT_TRUE(session.waitForText(2, 5, "ice   ")) << "the page shows the new file";
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <thread>
 
 #include "e2e_support.h"
@@ -48,19 +49,29 @@ void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
 
 }  // namespace
 
-TEST(FailureEnding, WriteToAFullDeviceReportsDiskFull) {
-  ScratchDirectory directory;
-  std::filesystem::create_symlink("/dev/full", directory.path() / "surface.dat");
-  PtySession session(editorIn(directory.path()));
-  expectStartUpScreen(session);
-  session.send("3");
-  // The label was rewritten on row 2; the report starts a row below the print position.
-  ASSERT_TRUE(session.waitForText(6, 1, "Hit any key")) << session.screenText();
-  EXPECT_EQ(session.text(2, 5, 6), "wood  ");
-  EXPECT_EQ(reportedMessage(session.rowText(4)), "Disk full");
-  EXPECT_EQ(session.text(5, 1, 8), "  24----") << "the line end passes over row 5";
-  expectPromptWaitsForALateKey(session, 6);
-  EXPECT_EQ(reportedMessage(session.rowText(4)), "Disk full") << "the screen is kept";
+// A FIFO that the user may only read would hold a waiting open up for good.
+TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
+  const struct {
+    const char* kind;
+    bool unprivileged;
+    std::function<void(const std::filesystem::path&)> make;
+  } kinds[] = {
+      {"device behind a link", false,
+       [](const auto& path) { std::filesystem::create_symlink("/dev/full", path); }},
+      {"read-only FIFO", true, [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0444), 0); }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    ScratchDirectory directory;
+    chmod(directory.path().c_str(), 0777);
+    kind.make(directory.path() / "surface.dat");
+    SessionOptions options = editorIn(directory.path());
+    options.unprivileged = kind.unprivileged;
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+    EXPECT_EQ(reportedMessage(session.rowText(20)), "Path/File access error");
+    expectPromptWaitsForALateKey(session, 22);
+  }
 }
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {

@@ -23,7 +23,12 @@ class CountingFileSystem final : public FileSystem {
  public:
   int reads = 0;
   int writes = 0;
-  SystemResult open(const char* name, AccessLevel access) override { return real_.open(name, access); }
+  SystemResult open(const char* name, AccessLevel access, FileIdentity& opened) override {
+    return real_.open(name, access, opened);
+  }
+  SystemResult identify(const char* name, FileIdentity& named) override {
+    return real_.identify(name, named);
+  }
   SystemResult create(const char* name) override { return real_.create(name); }
   SystemResult readAt(int handle, std::int64_t offset, std::uint8_t& byte) override {
     ++reads;
@@ -210,6 +215,24 @@ TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
   bytes[200] = 7;
   EXPECT_EQ(editor.file(), bytes);
   EXPECT_EQ(editor.files.writes, 1);
+}
+
+// On a page whose first tile is not whole, the cell's tile is stepped to one by one while the
+// cursor's position is worked out in one expression; the two round apart on this page.
+TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
+  EditorRun editor;
+  std::vector<unsigned char> bytes(200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i % 15);
+  writeFile("surface.dat", bytes);
+  editor.keys.thenOneByOne(joined({goTo("0.2480469048"), repeated(kDown, 8), typed("1")}));
+  std::string shown;
+  editor.keys.onTake([&](KeyEvent key) {
+    if (key == character('1')) shown = editor.text(10, 5, 6);
+  });
+  EXPECT_TRUE(editor.run());
+  ASSERT_EQ(shown, "snow  ") << "the cell showed the byte at offset 128";
+  bytes[128] = 1;
+  EXPECT_EQ(editor.file(), bytes);
 }
 
 TEST(Editor, ArrowsNeverReadTheFile) {

@@ -12,10 +12,10 @@
 
 namespace {
 
-enum class Call { OpenReadWrite, OpenWriteOnly, OpenReadOnly, Create, Read, Write, Close };
+enum class Call { OpenReadWrite, OpenWriteOnly, OpenReadOnly, Create, Stat, Read, Write, Close };
 
 const char* nameOf(Call call) {
-  constexpr const char* kNames[] = {"rw", "wo", "ro", "create", "read", "write", "close"};
+  constexpr const char* kNames[] = {"rw", "wo", "ro", "create", "stat", "read", "write", "close"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -29,6 +29,7 @@ struct PlannedFailure {
 class ScriptedFileSystem final : public FileSystem {
  public:
   static constexpr int kHandle = 7;
+  static constexpr FileIdentity kTheFile = {1, 2, true};  // the name never changes hands
 
   explicit ScriptedFileSystem(std::vector<PlannedFailure> failures) : failures_(failures) {}
 
@@ -38,10 +39,17 @@ class ScriptedFileSystem final : public FileSystem {
   std::uint8_t storedByte = 0x5A;  // what a read puts into its buffer
   int bytesMoved = 1;              // what a read or a write that does not fail reports
 
-  SystemResult open(const char* name, AccessLevel access) override {
+  SystemResult open(const char* name, AccessLevel access, FileIdentity& identity) override {
     EXPECT_STREQ(name, "surface.dat");
     constexpr Call kSucceeds[] = {Call::OpenReadWrite, Call::OpenWriteOnly, Call::OpenReadOnly};
+    identity = kTheFile;
     return opened(plannedError(kSucceeds[static_cast<int>(access)]));
+  }
+  SystemResult identify(const char* name, FileIdentity& identity) override {
+    EXPECT_STREQ(name, "surface.dat");
+    identity = kTheFile;
+    int error = plannedError(Call::Stat);
+    return {error != 0 ? -1 : 0, error};
   }
   SystemResult create(const char* name) override {
     EXPECT_STREQ(name, "surface.dat");
@@ -160,14 +168,20 @@ const OpenCase kOpenCases[] = {
     {"VanishesDuringTheFallback",
      {{OpenReadWrite, EACCES}, {OpenWriteOnly, ENOENT}},
      FileNotFound, WriteOnly, "rw wo"},
-    {"TooManyFilesOfTheProcess", {{OpenReadWrite, EMFILE}}, PathFileAccessError, ReadWrite, "rw"},
-    {"TooManyFilesOfTheSystem", {{OpenReadWrite, ENFILE}}, PathFileAccessError, ReadWrite, "rw"},
+    {"TooManyFilesOfTheProcess", {{OpenReadWrite, EMFILE}}, TooManyFiles, ReadWrite, "rw"},
+    {"TooManyFilesOfTheSystem", {{OpenReadWrite, ENFILE}}, TooManyFiles, ReadWrite, "rw"},
+    {"NoHandleLeftForTheCreation", {{OpenReadWrite, ENOENT}, {Create, EMFILE}}, TooManyFiles,
+     ReadWrite, "rw create"},
     {"Directory", {{OpenReadWrite, EISDIR}}, PathFileAccessError, ReadWrite, "rw"},
     {"DeviceError", {{OpenReadWrite, EIO}}, DeviceIoError, ReadWrite, "rw"},
     {"NoMediumInTheDrive", {{OpenReadWrite, ENOMEDIUM}}, DiskNotReady, ReadWrite, "rw"},
     {"UnreadableMedium", {{OpenReadWrite, EMEDIUMTYPE}}, DiskMediaError, ReadWrite, "rw"},
-    {"NoSuchDevice", {{OpenReadWrite, ENXIO}}, DeviceUnavailable, ReadWrite, "rw"},
-    {"DeviceNotThere", {{OpenReadWrite, ENODEV}}, DeviceUnavailable, ReadWrite, "rw"},
+    // A socket, a device without its driver: no regular file, refused as such.
+    {"NoSuchDevice", {{OpenReadWrite, ENXIO}}, PathFileAccessError, ReadWrite, "rw"},
+    {"DeviceNotThere", {{OpenReadWrite, ENODEV}}, PathFileAccessError, ReadWrite, "rw"},
+    {"FifoWithoutReaderAfterReadWriteRefused",
+     {{OpenReadWrite, EACCES}, {OpenWriteOnly, ENXIO}},
+     PathFileAccessError, WriteOnly, "rw wo"},
     {"UnlistedError", {{OpenReadWrite, ELOOP}}, PathFileAccessError, ReadWrite, "rw"},
 };
 
@@ -235,6 +249,10 @@ const TransferCase kTransferCases[] = {
      true, "rw wo ro write"},
     {"WriteLocked", Operation::Write, {{Write, EAGAIN}}, PermissionDenied, true, "rw write"},
     {"WriteDeviceError", Operation::Write, {{Write, EIO}}, DeviceIoError, true, "rw write"},
+    {"LookUpAfterTheWriteRefused", Operation::Write, {{Stat, EACCES}}, PathFileAccessError,
+     true, "rw write stat"},
+    {"LookUpAfterTheWriteDeviceError", Operation::Write, {{Stat, EIO}}, DeviceIoError, true,
+     "rw write stat"},
     {"WriteNoSpace", Operation::Write, {{Write, ENOSPC}}, DiskFull, false, "rw write close"},
     {"WriteOverQuota", Operation::Write, {{Write, EDQUOT}}, DiskFull, false, "rw write close"},
     {"WritePastTheSizeLimit", Operation::Write, {{Write, EFBIG}}, DiskFull, false,
@@ -333,7 +351,7 @@ struct OpenScriptedTable : ::testing::Test {
   }
 };
 
-TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneCall) {
+TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneTransfer) {
   for (std::int32_t position : {1, 6144, INT_MAX}) {
     SCOPED_TRACE(position);
     files.calls.clear();
@@ -343,7 +361,7 @@ TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneCall) {
     table.writeByte(position, 14);
     EXPECT_EQ(files.lastOffset, std::int64_t{position} - 1);
     EXPECT_EQ(files.storedByte, 14);
-    EXPECT_EQ(files.calls, "read write");
+    EXPECT_EQ(files.calls, "read write stat") << "a write looks up the name once";
   }
 }
 

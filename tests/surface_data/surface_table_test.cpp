@@ -3,14 +3,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,20 +165,77 @@ TEST_F(SurfaceTableFile, DirectoryNamedLikeTheFileIsAnAccessError) {
   EXPECT_FALSE(table.isOpen());
 }
 
-TEST_F(SurfaceTableFile, PipeNamedLikeTheFileCannotBeReadAtAPosition) {
-  ASSERT_EQ(mkfifo(kFile, 0644), 0);
-  table.open();  // read-write on a pipe does not wait for a partner
-  EXPECT_EQ(codeRaisedBy([&] { table.readByte(1); }), codeOf(ErrorCode::BadRecordNumber));
+// Makes `kFile` a socket; a socket's file stays when its handle is given back.
+bool makeSocket() {
+  const int socketHandle = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, kFile);
+  const bool bound =
+      bind(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(socketHandle);
+  return bound;
 }
 
-TEST_F(SurfaceTableFile, FullDeviceFailsTheWriteWithDiskFullAndClosesTheTable) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
-  ASSERT_EQ(symlink("/dev/full", kFile), 0);
+TEST_F(SurfaceTableFile, WhatIsNoRegularFileIsAnAccessErrorAndLeavesNoHandleOpen) {
+  const struct {
+    const char* kind;
+    std::function<bool()> make;
+  } kinds[] = {
+      {"FIFO", [] { return mkfifo(kFile, 0644) == 0; }},
+      {"read-only FIFO", [] { return mkfifo(kFile, 0444) == 0; }},
+      {"device behind a link", [] { return symlink("/dev/null", kFile) == 0; }},
+      {"socket", makeSocket},
+  };
   const int before = openDescriptorCount();
-  table.open();
-  EXPECT_EQ(codeRaisedBy([&] { table.writeByte(1, 3); }), codeOf(ErrorCode::DiskFull));
-  EXPECT_FALSE(table.isOpen());
-  EXPECT_EQ(openDescriptorCount(), before);
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    ASSERT_TRUE(kind.make());
+    EXPECT_EQ(codeRaisedBy([&] { table.open(); }), codeOf(ErrorCode::PathFileAccessError));
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(openDescriptorCount(), before);
+    std::filesystem::remove(kFile);
+  }
+}
+
+// A FIFO opened for reading waits for a writer unless asked not to; the child that opens it
+// is ended when it has not come back in time, so a waiting open fails the test, not the run.
+TEST_F(SurfaceTableFile, OpeningAFifoForReadingOnlyDoesNotWaitForAWriter) {
+  ASSERT_EQ(mkfifo(kFile, 0444), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileIdentity opened;
+    SystemResult result = files.open(kFile, AccessLevel::ReadOnly, opened);
+    _exit(result.error == 0 && !opened.regular ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the open waited for a writer";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the open failed or did not see a FIFO";
+}
+
+TEST_F(SurfaceTableFile, AnOpenedFileWaitsAgainAsFilesDoAndIsWhatItsNameStandsFor) {
+  writeFile(kFile, {1});
+  FileIdentity opened;
+  SystemResult result = files.open(kFile, AccessLevel::ReadWrite, opened);
+  ASSERT_EQ(result.error, 0);
+  EXPECT_TRUE(opened.regular);
+  EXPECT_EQ(fcntl(result.value, F_GETFL) & O_NONBLOCK, 0);
+  FileIdentity named;
+  EXPECT_EQ(files.identify(kFile, named).error, 0);
+  EXPECT_EQ(named, opened);
+  files.close(result.value);
 }
 
 // Makes a file unwritable for this process while it lives: root passes over permission bits,
