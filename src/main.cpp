@@ -5,16 +5,17 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
 #include "platform/posix_file_system.h"
 #include "platform/redirected_key_source.h"
-#include "platform/signal_events.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
+#include "platform/terminal_session.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
@@ -36,20 +37,37 @@ std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
   return std::make_unique<RedirectedKeySource>(STDIN_FILENO);
 }
 
-std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
-  if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal);
+std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& session) {
+  if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal, session);
   return std::make_unique<NoDisplay>();
 }
 
-}  // namespace
+int runEditor(Editor& editor, FailureReport& report) {
+  try {
+    try {
+      editor.run();
+    } catch (const RunError& error) {
+      return report.reportFailure(error);
+    } catch (const std::bad_alloc&) {
+      return report.reportFailure(RunError(ErrorCode::OutOfMemory));
+    } catch (const BreakKeyPressed&) {
+      return report.endOnBreak();
+    }
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  } catch (const RunError&) {
+    return 1;  // the report itself could not finish (a failing close)
+  }
+}
 
-int main() {
-  signal_events::install();
+// Everything is made, and every handler installed, before the terminal is taken: a failure
+// up to then is told on standard error with the terminal as it was.
+int run() {
+  TerminalSession session;
   std::unique_ptr<Terminal> terminal = Terminal::open();
   if (terminal && terminalTooSmall(*terminal)) return 1;
-  if (terminal) terminal->enterRawMode();
 
-  std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get());
+  std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get(), session);
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
   TextScreen screen(*display);
   Keyboard keyboard(screen, *keys);
@@ -61,17 +79,21 @@ int main() {
                        outputIsTerminal ? ReportOutput::Screen : ReportOutput::StandardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
+  if (terminal) session.take(*terminal);
+  return runEditor(editor, report);
+}
+
+}  // namespace
+
+int main() {
   try {
-    try {
-      editor.run();
-    } catch (const RunError& error) {
-      return report.reportFailure(error);
-    } catch (const BreakKeyPressed&) {
-      return report.endOnBreak();
-    }
+    return run();
   } catch (const ProgramEnd& end) {
-    return end.exitStatus;
-  } catch (const RunError&) {
-    return 1;  // the report itself could not finish (a failing close)
+    return end.exitStatus;  // a signal while the terminal was being taken
+  } catch (const StartFailure& failure) {
+    std::fprintf(stderr, "surface: %s\n", failure.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "surface: out of memory\n");
   }
+  return 1;
 }

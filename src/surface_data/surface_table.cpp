@@ -50,6 +50,7 @@ constexpr const char* kFileName = "surface.dat";
 // - ESPIPE: the file cannot be read or written at a position (a pipe named "surface.dat").
 // - ENOSPC, EDQUOT and EMLINK on creation: no room in the directory for a new entry.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
+// - EFBIG: a write beyond the largest file the process may make (its file size limit).
 struct ErrorMeaning {
   int errorNumber;
   bool refusal;
@@ -72,6 +73,7 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {ENOTDIR, false, PathNotFound, PathNotFound, PathFileAccessError},
     {ENOSPC, false, PathFileAccessError, TooManyFiles, DiskFull},
     {EDQUOT, false, PathFileAccessError, TooManyFiles, DiskFull},
+    {EFBIG, false, PathFileAccessError, PathFileAccessError, DiskFull},
     {EMLINK, false, PathFileAccessError, TooManyFiles, PathFileAccessError},
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
     {ENOMEDIUM, false, DiskNotReady, DiskNotReady, DiskNotReady},

@@ -1,7 +1,9 @@
 // The editor under faults from outside: killed at random moments, terminated, stopped and
 // continued, resized, and its file written by another program while it runs.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <ostream>
 #include <random>
 #include <string>
@@ -415,3 +419,93 @@ TEST_F(FaultTest, BytesWrittenByAnotherProgramShowAtTheNextPageDrawingAndNothing
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for the process to end without reading the terminal; how long that took, or nothing.
+std::optional<std::chrono::steady_clock::duration> timeToExit(pid_t pid,
+                                                              std::chrono::milliseconds limit) {
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (process < 0) return std::nullopt;
+  const auto start = std::chrono::steady_clock::now();
+  pollfd ended{process, POLLIN, 0};
+  const bool exited = poll(&ended, 1, static_cast<int>(limit.count())) == 1;
+  close(process);
+  if (!exited) return std::nullopt;
+  return std::chrono::steady_clock::now() - start;
+}
+
+std::string repeated(std::initializer_list<Key> keys, int times) {
+  std::string bytes;
+  for (int count = 0; count < times; ++count) {
+    for (Key key : keys) bytes += keySequence(key);
+  }
+  return bytes;
+}
+
+constexpr auto kSignalHonoured = 100ms;
+
+}  // namespace
+
+// Reads of the typed keys end anywhere in a sequence while the editor waits on its own output;
+// none of them may turn into an Escape.
+TEST_F(FaultTest, KeysPiledUpBehindAStalledTerminalAreDecodedAsSent) {
+  EditorModel model;
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  session.send(repeated({Key::PageDown, Key::Right}, 300));
+  for (int count = 0; count < 300; ++count) {
+    model.turnPage(1);
+    model.moveCursor(0, 1);
+  }
+  std::this_thread::sleep_for(600ms);
+  expectShown(session, model);
+  EXPECT_FALSE(session.waitForExit(100ms)) << "the editor ended: a key was taken for Escape";
+}
+
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) {
+  PtySession session(editorIn(directory_.path()));
+  expectStartUpScreen(session);
+  session.send(repeated({Key::PageDown}, 300));
+  std::this_thread::sleep_for(300ms);  // the output unread: the editor waits on its write
+  ASSERT_EQ(processState(session.pid()), 'S');
+  session.signal(SIGTERM);
+  const auto took = timeToExit(session.pid(), 2s);
+  ASSERT_TRUE(took) << "still running with its output blocked";
+  EXPECT_LT(*took, kSignalHonoured);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
+  PtySession session(editorIn(directory_.path()));
+  expectStartUpScreen(session);
+  session.send(repeated({Key::Right}, 3000));
+  session.signal(SIGTERM);
+  const auto sent = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
+  EXPECT_FALSE(session.inRawMode());
+}
+
+// The terminal's output is full before the editor starts, so that it is held right where it
+// takes the terminal: a signal there must find its handler.
+TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
+  SessionOptions options = editorIn(directory_.path());
+  options.command = {"/bin/sh", "-c",
+                     "dd if=/dev/zero of=/dev/tty bs=65536 count=4 oflag=nonblock 2>/dev/null\n"
+                     "exec \"$0\"",
+                     SURFACE_BINARY};
+  PtySession session(options);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!session.inRawMode() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(session.inRawMode());
+  std::this_thread::sleep_for(50ms);
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+}

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/redirected_key_source.h"
-#include "platform/signal_events.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_key_source.h"
 #include "runtime/program_end.h"
 
@@ -139,21 +139,20 @@ TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
 }
 
 TEST(TerminalKeySource, WaitForKeyWakesOnAWindowResize) {
-  signal_events::install();
-  signal_events::takeRedrawRequest();
+  TerminalSession session;
   Pipe pipe;
   TerminalKeySource keys(pipe.reader(), 127);
   Rescue rescue(pipe);
   raise(SIGWINCH);
   Clock::duration waited = timed([&] { keys.waitForKey(); });
   EXPECT_LT(waited, 1s);
-  EXPECT_TRUE(signal_events::takeRedrawRequest());
+  EXPECT_TRUE(session.takeRedrawRequest());
   EXPECT_EQ(keys.takeKey(), std::nullopt);
 }
 
 TEST(TerminalKeySource, TerminatingSignalEndsTheWaitWithItsExitStatus) {
-  signal_events::install();
   for (int signalNumber : {SIGTERM, SIGHUP}) {
+    TerminalSession session;
     Pipe pipe;
     TerminalKeySource keys(pipe.reader(), 127);
     Rescue rescue(pipe);
@@ -230,7 +229,7 @@ TEST(RedirectedKeySource, WaitsForASlowPipe) {
 }
 
 TEST(RedirectedKeySource, TerminatingSignalEndsAWaitingRead) {
-  signal_events::install();
+  TerminalSession session;
   Pipe pipe;
   RedirectedKeySource keys(pipe.reader());
   pthread_t reader = pthread_self();
