@@ -154,6 +154,63 @@ TEST(KeyDecoder, DecodesEveryKnownFormAtOnceAndSplitAtEveryByte) {
   }
 }
 
+// Alt with a key that has a PC Alt code, with or without Shift: NUL and that code.
+TEST(KeyDecoder, AltCombinationsGiveTheirPcAltScanCodes) {
+  const DecodingCase cases[] = {
+      {esc("]"), {extended(0x1B)}},  {esc("}"), {extended(0x1B)}},
+      {esc(";"), {extended(0x27)}},  {esc(":"), {extended(0x27)}},
+      {esc("'"), {extended(0x28)}},  {esc("\""), {extended(0x28)}},
+      {esc("`"), {extended(0x29)}},  {esc("~"), {extended(0x29)}},
+      {esc("\\"), {extended(0x2B)}}, {esc("|"), {extended(0x2B)}},
+      {esc(","), {extended(0x33)}},  {esc("<"), {extended(0x33)}},
+      {esc("."), {extended(0x34)}},  {esc(">"), {extended(0x34)}},
+      {esc("/"), {extended(0x35)}},  {esc("?"), {extended(0x35)}},
+      {esc("{"), {extended(0x1A)}},  {esc("!"), {extended(0x78)}},
+      {esc("+"), {extended(0x83)}},  {esc("\r"), {extended(0x1C)}},
+      {esc("\t"), {extended(0xA5)}}, {esc("\x7f"), {extended(0x0E)}},
+      {esc("\b"), {extended(0x0E)}},
+  };
+  for (const DecodingCase& altCase : cases) {
+    SCOPED_TRACE(testing::PrintToString(altCase.bytes));
+    KeyDecoder decoder = xtermDecoder();
+    EXPECT_EQ(drain(decoder, kStart + 1s), std::vector<KeyEvent>{});
+    feedAt(decoder, altCase.bytes, kStart);
+    EXPECT_EQ(drain(decoder, kStart), altCase.keys);
+  }
+  // Alt+[ and Alt+O begin the CSI and SS3 forms: they are known once nothing follows.
+  for (auto [bytes, code] : {std::pair{esc("["), 0x1A}, std::pair{esc("O"), 0x18}}) {
+    KeyDecoder decoder = xtermDecoder();
+    feedAt(decoder, bytes, kStart);
+    EXPECT_EQ(nextAt(decoder, kStart + 124ms), std::nullopt);
+    EXPECT_EQ(drain(decoder, kStart + 125ms),
+              std::vector<KeyEvent>{extended(static_cast<std::uint8_t>(code))});
+  }
+}
+
+// The bytes of one stream read in two parts, however long apart, as long as the input was
+// never found empty between them: the same keys as read at once.
+TEST(KeyDecoder, ReadBoundaryAnywhereWithTimePassingDecodesTheSame) {
+  std::string stream;
+  std::vector<KeyEvent> expected;
+  for (const DecodingCase& decodingCase : decodingCases()) {
+    stream += decodingCase.bytes;
+    expected.insert(expected.end(), decodingCase.keys.begin(), decodingCase.keys.end());
+  }
+  for (std::size_t split = 0; split <= stream.size(); ++split) {
+    SCOPED_TRACE("split at " + std::to_string(split));
+    KeyDecoder decoder = xtermDecoder();
+    std::vector<KeyEvent> keys;
+    for (std::string_view part : {std::string_view(stream).substr(0, split),
+                                  std::string_view(stream).substr(split)}) {
+      decoder.feed(part);
+      while (auto key = decoder.next()) keys.push_back(*key);
+    }
+    std::vector<KeyEvent> rest = drain(decoder, kStart + 1s);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    ASSERT_EQ(keys, expected);
+  }
+}
+
 TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyOnlyAfterTheWait) {
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, "\x1b", kStart);

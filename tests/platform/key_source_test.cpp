@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/redirected_key_source.h"
 #include "platform/terminal_session.h"
@@ -127,6 +128,31 @@ TEST(TerminalKeySource, LoneEscapeComesAfterWaitingForTheRestOfASequence) {
   EXPECT_EQ(keys.takeKey(), kEscape);
   EXPECT_GE(waited, 20ms);
   EXPECT_LT(waited, 1s);
+}
+
+// Keys that waited unread while the program was busy: whichever read ends inside a
+// sequence, and however long before the next read, the same keys come out.
+TEST(TerminalKeySource, ReadsEndingInsideASequenceWhileTheProgramIsBusyDecodeTheSame) {
+  const std::string unit = "\x1b[6~\x1b[C";  // Page Down, Right
+  for (std::size_t lead = 0; lead < unit.size(); ++lead) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    Pipe pipe;
+    TerminalKeySource keys(pipe.reader(), 127);
+    std::string stream(lead, 'q');
+    for (int count = 0; count < 100; ++count) stream += unit;
+    pipe.write(stream);
+    std::vector<KeyEvent> taken;
+    while (auto key = keys.takeKey()) {
+      taken.push_back(*key);
+      if (taken.size() % 40 == 1) std::this_thread::sleep_for(30ms);  // drawing, say
+    }
+    std::vector<KeyEvent> expected(lead, kLetterQ);
+    for (int count = 0; count < 100; ++count) {
+      expected.push_back(KeyEvent{0, 0x51});
+      expected.push_back(KeyEvent{0, 0x4D});
+    }
+    EXPECT_EQ(taken, expected);
+  }
 }
 
 TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
