@@ -445,22 +445,49 @@ std::string repeated(std::initializer_list<Key> keys, int times) {
 
 constexpr auto kSignalHonoured = 100ms;
 
+// The editor started on a terminal whose output queue is already full, so that it waits
+// right where it takes the terminal until the test reads. The queue is filled to the last
+// byte once the terminal's own buffers have taken what they can.
+SessionOptions optionsWithTheOutputFull(const std::filesystem::path& directory) {
+  SessionOptions options = editorIn(directory);
+  options.command = {"/bin/sh", "-c",
+                     "fill() { dd if=/dev/zero of=/dev/tty bs=$1 count=$2 oflag=nonblock "
+                     "2>/dev/null; }\n"
+                     "fill 65536 4; sleep 0.1; fill 1 65536\n"
+                     "exec \"$0\"",
+                     SURFACE_BINARY};
+  return options;
+}
+
+// Waits for the terminal to be taken without reading the program's output.
+bool awaitRawModeUnread(const PtySession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!session.inRawMode() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  return session.inRawMode();
+}
+
 }  // namespace
 
-// Reads of the typed keys end anywhere in a sequence while the editor waits on its own output;
-// none of them may turn into an Escape.
+// Reads of the typed keys end anywhere in a sequence (the leading keys, which do nothing,
+// move where) while the editor waits on its own output; none of them may turn into an Escape.
 TEST_F(FaultTest, KeysPiledUpBehindAStalledTerminalAreDecodedAsSent) {
-  EditorModel model;
-  PtySession session(editorIn(directory_.path()));
-  expectShown(session, model);
-  session.send(repeated({Key::PageDown, Key::Right}, 300));
-  for (int count = 0; count < 300; ++count) {
-    model.turnPage(1);
-    model.moveCursor(0, 1);
+  const std::string unit = repeated({Key::PageDown, Key::Right}, 1);
+  for (std::size_t lead = 0; lead < unit.size(); ++lead) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    EditorModel model;
+    PtySession session(editorIn(directory_.path()));
+    expectShown(session, model);
+    session.sendUnread(std::string(lead, 'x') + repeated({Key::PageDown, Key::Right}, 300));
+    for (int count = 0; count < 300; ++count) {
+      model.turnPage(1);
+      model.moveCursor(0, 1);
+    }
+    std::this_thread::sleep_for(600ms);
+    expectShown(session, model);
+    EXPECT_FALSE(session.waitForExit(50ms)) << "the editor ended: a key was taken for Escape";
   }
-  std::this_thread::sleep_for(600ms);
-  expectShown(session, model);
-  EXPECT_FALSE(session.waitForExit(100ms)) << "the editor ended: a key was taken for Escape";
 }
 
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) {
@@ -481,7 +508,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) 
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   PtySession session(editorIn(directory_.path()));
   expectStartUpScreen(session);
-  session.send(repeated({Key::Right}, 3000));
+  session.send(repeated({Key::PageDown}, 3000));
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
@@ -492,17 +519,8 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
 // The terminal's output is full before the editor starts, so that it is held right where it
 // takes the terminal: a signal there must find its handler.
 TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
-  SessionOptions options = editorIn(directory_.path());
-  options.command = {"/bin/sh", "-c",
-                     "dd if=/dev/zero of=/dev/tty bs=65536 count=4 oflag=nonblock 2>/dev/null\n"
-                     "exec \"$0\"",
-                     SURFACE_BINARY};
-  PtySession session(options);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!session.inRawMode() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-  }
-  ASSERT_TRUE(session.inRawMode());
+  PtySession session(optionsWithTheOutputFull(directory_.path()));
+  ASSERT_TRUE(awaitRawModeUnread(session));
   std::this_thread::sleep_for(50ms);
   session.signal(SIGTERM);
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
