@@ -5,7 +5,7 @@
 // steps below, picked by bits 4-6; bit 7 polls every key out at the new time.
 //
 // Checked: a key with character 0 is one the decoder's table can give (or Ctrl+2 from a
-// NUL byte), never (0, 0), which is Ctrl+Break; never more keys than bytes; ready() says
+// NUL byte), never (0, 0), which is Ctrl+Break; never more keys than bytes; hasKey() says
 // what next() does; after a time past every deadline nothing is left pending. And polling
 // only matters once a deadline is reached: unless a piece overran room(), the keys equal
 // those of a second decoder that is fed the same bytes all at one instant and is settled
@@ -63,10 +63,11 @@ class DecoderRun {
 
   void feed(std::string_view bytes) {
     if (bytes.size() > decoder_.room()) keysMayBeLost_ = true;
-    decoder_.feed(bytes, now_);
+    decoder_.feed(bytes);
+    decoder_.noteEmptyInput(now_);
     bytesFed_ += bytes.size();
     // The second decoder's clock never moves between settlings: no wait ever ends for it.
-    instant_.feed(bytes, instantNow_);
+    instant_.feed(bytes);
     takeAll(instant_, instantNow_, instantKeys_);
   }
 
@@ -95,10 +96,11 @@ class DecoderRun {
 
  private:
   static void takeAll(KeyDecoder& decoder, Clock::time_point now, std::vector<KeyEvent>& keys) {
+    decoder.noteEmptyInput(now);
     for (;;) {
-      bool ready = decoder.ready(now);
-      std::optional<KeyEvent> key = decoder.next(now);
-      fuzzCheck(ready == key.has_value(), "ready() tells whether next() gives a key");
+      bool ready = decoder.hasKey();
+      std::optional<KeyEvent> key = decoder.next();
+      fuzzCheck(ready == key.has_value(), "hasKey() tells whether next() gives a key");
       if (!key) return;
       keys.push_back(*key);
     }

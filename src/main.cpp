@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "command_line/arguments.h"
 #include "command_line/commands.h"
@@ -18,10 +19,10 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_listing_input.h"
 #include "platform/redirected_key_source.h"
-#include "platform/signal_events.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
+#include "platform/terminal_session.h"
 #include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
@@ -46,8 +47,8 @@ std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
   return std::make_unique<RedirectedKeySource>(STDIN_FILENO);
 }
 
-std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal) {
-  if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal);
+std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& session) {
+  if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal, session);
   return std::make_unique<NoDisplay>();
 }
 
@@ -65,15 +66,37 @@ int runLoadCommand(const Command& command) {
   return runLoad(command.listing, command.verbose, input, files, std::cerr);
 }
 
-}  // namespace
+// The report, then the plain line on standard error once the terminal is given back, so that
+// the line shows below the report.
+int reportFailure(FailureReport& report, TerminalSession& session, const RunError& error) {
+  int status = report.reportFailure(error);
+  session.restore();
+  std::fprintf(stderr, "%s\n", diagnosticLine(error).c_str());
+  return status;
+}
 
-int main(int argc, char** argv) {
-  Command command = parseArguments(argc, argv);
-  // A write past a size limit then fails with EFBIG and is reported, instead of killing.
-  signal(SIGXFSZ, SIG_IGN);
-  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
-  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
-  signal_events::install();
+int runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
+  try {
+    try {
+      editor.run();
+    } catch (const RunError& error) {
+      return reportFailure(report, session, error);
+    } catch (const std::bad_alloc&) {
+      return reportFailure(report, session, RunError(ErrorCode::OutOfMemory));
+    } catch (const BreakKeyPressed&) {
+      return report.endOnBreak();
+    }
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  } catch (const RunError&) {
+    return 1;  // the report itself could not finish (a failing close)
+  }
+}
+
+// Everything is made, and every handler installed, before the terminal is taken: a failure
+// up to then is told on standard error with the terminal as it was.
+int startEditor() {
+  TerminalSession session;
   std::unique_ptr<Terminal> terminal;
   try {
     terminal = Terminal::open();
@@ -82,9 +105,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (terminal && terminalTooSmall(*terminal)) return 1;
-  if (terminal) terminal->enterRawMode();
 
-  std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get());
+  std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get(), session);
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
   TextScreen screen(*display);
   Keyboard keyboard(screen, *keys);
@@ -96,21 +118,26 @@ int main(int argc, char** argv) {
                        outputIsTerminal ? ReportOutput::Screen : ReportOutput::StandardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
+  if (terminal) session.take(*terminal);
+  return runEditor(editor, report, session);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Command command = parseArguments(argc, argv);
+  // A write past a size limit then fails with EFBIG and is reported, instead of killing.
+  signal(SIGXFSZ, SIG_IGN);
+  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
+  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   try {
-    try {
-      editor.run();
-    } catch (const RunError& error) {
-      int status = report.reportFailure(error);
-      // The terminal given back first, so that the line shows below the report.
-      if (terminal) terminal->restore();
-      std::fprintf(stderr, "%s\n", diagnosticLine(error).c_str());
-      return status;
-    } catch (const BreakKeyPressed&) {
-      return report.endOnBreak();
-    }
+    return startEditor();
   } catch (const ProgramEnd& end) {
-    return end.exitStatus;
-  } catch (const RunError&) {
-    return 1;  // the report itself could not finish (a failing close)
+    return end.exitStatus;  // a signal while the terminal was being taken
+  } catch (const StartFailure& failure) {
+    std::fprintf(stderr, "surface: %s\n", failure.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "surface: out of memory\n");
   }
+  return 1;
 }

@@ -24,6 +24,10 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
 
 bool isIntroducer(char byte) { return byte == '[' || byte == 'O'; }
 
+KeyEvent altOfIntroducer(char introducer) {
+  return {0, introducer == '[' ? pc_scan_codes::kAltLeftBracket : pc_scan_codes::letterKey('o')};
+}
+
 // How many bytes of `bytes` (which begin with ESC [ or ESC O) belong to the sequence: up to
 // its final byte, or up to a byte that cannot be part of it. Nothing while it is incomplete.
 std::optional<std::size_t> controlSequenceLength(std::string_view bytes) {
@@ -59,7 +63,11 @@ Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) 
   if (match.extendable && !timeIsUp) return {};
   if (match.complete != nullptr) return {match.complete->bytes.size(), match.complete->key};
   if (bytes.size() == 1) return timeIsUp ? Step{1, kEscapeKey} : Step{};
-  if (isIntroducer(bytes[1])) return swallowSequence(bytes, 0, timeIsUp);
+  if (isIntroducer(bytes[1])) {
+    // Nothing came after the introducer: Alt with its key.
+    if (bytes.size() == 2 && timeIsUp) return {2, altOfIntroducer(bytes[1])};
+    return swallowSequence(bytes, 0, timeIsUp);
+  }
   if (bytes[1] == kEscapeByte) {
     // Escape twice is two Escape keys, unless a sequence follows: Alt with a cursor or
     // function key, which has no code.
@@ -119,16 +127,22 @@ Step decodeStep(const KeyTable& table, std::uint8_t eraseCharacter, std::string_
 KeyDecoder::KeyDecoder(KeyTable table, std::uint8_t eraseCharacter)
     : table_(std::move(table)), eraseCharacter_(eraseCharacter) {}
 
-void KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
+void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  emptySince_.reset();
   for (char byte : bytes) {
-    if (pendingLength_ == 0) pendingSince_ = now;
     pending_[pendingLength_++] = byte;
     decodePending(false);
   }
 }
 
-std::optional<KeyEvent> KeyDecoder::next(Clock::time_point now) {
-  settle(now);
+void KeyDecoder::noteEmptyInput(Clock::time_point now) {
+  if (pendingLength_ == 0) return;
+  if (!emptySince_) emptySince_ = now;
+  if (now >= *deadline()) decodePending(true);
+}
+
+std::optional<KeyEvent> KeyDecoder::next() {
   if (keyCount_ == 0) return std::nullopt;
   KeyEvent key = keys_[firstKey_];
   firstKey_ = (firstKey_ + 1) % keyCapacity;
@@ -136,25 +150,17 @@ std::optional<KeyEvent> KeyDecoder::next(Clock::time_point now) {
   return key;
 }
 
-bool KeyDecoder::ready(Clock::time_point now) {
-  settle(now);
-  return hasKey();
-}
-
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
-  if (pendingLength_ == 0) return std::nullopt;
+  if (pendingLength_ == 0 || !emptySince_) return std::nullopt;
   bool loneEscape = pendingLength_ == 1 && pending_[0] == kEscapeByte;
-  return pendingSince_ + (loneEscape ? escapeWait : sequenceWait);
+  return *emptySince_ + (loneEscape ? escapeWait : sequenceWait);
 }
 
 void KeyDecoder::reset() {
   firstKey_ = 0;
   keyCount_ = 0;
   pendingLength_ = 0;
-}
-
-void KeyDecoder::settle(Clock::time_point now) {
-  if (auto due = deadline(); due && now >= *due) decodePending(true);
+  emptySince_.reset();
 }
 
 void KeyDecoder::decodePending(bool timeIsUp) {

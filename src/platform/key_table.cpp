@@ -112,18 +112,30 @@ void addApplicationKeypad(KeyTable& table) {
   }
 }
 
-// Escape then a key is that key with Alt. ESC O is left out: it begins the SS3 forms.
+// Escape then a key is that key with Alt. ESC O and ESC [ are left out: they begin the SS3
+// and CSI forms (the decoder settles them alone as Alt+O and Alt+[). ESC ESC stays two
+// Escapes: a terminal sends the same for Escape typed twice.
 void addAltKeys(KeyTable& table) {
+  auto addAlt = [&table](char typed, std::uint8_t code) {
+    if (typed != 'O' && typed != '[') table.add(std::string{kEscape, typed}, extended(code));
+  };
   for (char letter = 'a'; letter <= 'z'; ++letter) {
-    KeyEvent key = extended(pc_scan_codes::letterKey(letter));
-    table.add(std::string{kEscape, letter}, key);
-    char capital = static_cast<char>(letter - 'a' + 'A');
-    if (capital != 'O') table.add(std::string{kEscape, capital}, key);
+    addAlt(letter, pc_scan_codes::letterKey(letter));
+    addAlt(static_cast<char>(letter - 'a' + 'A'), pc_scan_codes::letterKey(letter));
   }
   for (std::size_t index = 0; index < pc_scan_codes::kDigitRow.size(); ++index) {
-    table.add(std::string{kEscape, pc_scan_codes::kDigitRow[index]},
-              extended(static_cast<std::uint8_t>(pc_scan_codes::kAltDigitRowBase + index)));
+    auto code = static_cast<std::uint8_t>(pc_scan_codes::kAltDigitRowBase + index);
+    addAlt(pc_scan_codes::kDigitRow[index], code);
+    addAlt(pc_scan_codes::kShiftedDigitRow[index], code);
   }
+  for (pc_scan_codes::PunctuationKey key : pc_scan_codes::kAltPunctuation) {
+    addAlt(key.plain, key.altCode);
+    addAlt(key.shifted, key.altCode);
+  }
+  addAlt('\r', pc_scan_codes::kAltEnter);
+  addAlt('\t', pc_scan_codes::kAltTab);
+  addAlt('\b', pc_scan_codes::kAltBackspace);
+  addAlt('\x7f', pc_scan_codes::kAltBackspace);
 }
 
 void addTerminfoString(KeyTable& table, const std::string& name, std::uint8_t code) {

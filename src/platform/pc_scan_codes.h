@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Scan codes of the PC keyboard's typing keys (US layout), for the keys whose character
-// alone does not say everything: letters under Alt, the digit row, the space bar.
+// alone does not say everything: the keys under Alt, the digit row, the space bar.
 namespace pc_scan_codes {
 
 inline constexpr std::string_view kTopLetterRow = "qwertyuiop";   // 10h-19h
@@ -14,6 +14,24 @@ inline constexpr std::string_view kDigitRow = "1234567890-=";      // 02h-0Dh
 // Alt with a digit-row key has codes of its own: 78h-83h.
 inline constexpr std::uint8_t kAltDigitRowBase = 0x78;
 inline constexpr std::uint8_t kSpaceBar = 0x39;
+// The digit row typed with Shift; Alt gives the same codes as without it.
+inline constexpr std::string_view kShiftedDigitRow = "!@#$%^&*()_+";
+
+// The other typing keys with an Alt code of their own, by the characters they type without
+// and with Shift.
+inline constexpr std::uint8_t kAltLeftBracket = 0x1A;
+struct PunctuationKey {
+  char plain;
+  char shifted;
+  std::uint8_t altCode;
+};
+inline constexpr PunctuationKey kAltPunctuation[] = {
+    {'[', '{', kAltLeftBracket}, {']', '}', 0x1B}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
+    {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},
+};
+inline constexpr std::uint8_t kAltBackspace = 0x0E;
+inline constexpr std::uint8_t kAltEnter = 0x1C;
+inline constexpr std::uint8_t kAltTab = 0xA5;
 
 // The scan code of the letter key (either case), or 0 for any other character.
 constexpr std::uint8_t letterKey(char c) {

@@ -5,8 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/signal_events.h"
-#include "runtime/program_end.h"
+#include "platform/terminal_session.h"
 
 namespace {
 
@@ -17,7 +16,10 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 RedirectedKeySource::RedirectedKeySource(int descriptor)
     : descriptor_(descriptor), buffer_(kBlockSize) {}
 
+// An input that never pauses must not hold a terminating signal back: it is looked at with
+// every key.
 std::optional<KeyEvent> RedirectedKeySource::takeKey() {
+  TerminalSession::endOnTerminateSignal();
   if (next_ == end_ && !refill()) return std::nullopt;
   return KeyEvent{static_cast<std::uint8_t>(buffer_[next_++]), 0};
 }
@@ -27,13 +29,12 @@ std::optional<KeyEvent> RedirectedKeySource::takeKey() {
 bool RedirectedKeySource::refill() {
   for (;;) {
     ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
+    TerminalSession::endOnTerminateSignal();
     if (count > 0) {
       next_ = 0;
       end_ = static_cast<std::size_t>(count);
       return true;
     }
     if (count == 0 || errno != EINTR) return false;
-    int signalNumber = signal_events::takeTerminateSignal();
-    if (signalNumber != 0) throw ProgramEnd{128 + signalNumber};
   }
 }

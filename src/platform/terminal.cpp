@@ -1,8 +1,8 @@
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -17,121 +17,26 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/signal_events.h"
+#include "platform/terminal_session.h"
 
 namespace {
 
-// Signal-safe, for the handlers below as well as for drawing.
-void writeAll(int descriptor, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = ::write(descriptor, bytes, length);
-    if (written > 0) {
-      bytes += written;
-      length -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd writable{descriptor, POLLOUT, 0};
-      if (poll(&writable, 1, -1) < 0 && errno != EINTR) return;
-    } else {
-      return;
-    }
-  }
+// Waits until the terminal takes bytes again or a signal comes; false when polling fails.
+bool awaitWritable(int descriptor) {
+  pollfd watched[2] = {{descriptor, POLLOUT, 0},
+                       {TerminalSession::wakeupDescriptor(), POLLIN, 0}};
+  if (poll(watched, 2, -1) < 0 && errno != EINTR) return false;
+  if (watched[1].revents & POLLIN) TerminalSession::drainWakeups();
+  TerminalSession::endOnTerminateSignal();
+  return true;
 }
 
-// What the signal handlers need to give the terminal back and take it again; set before they
-// are installed and left alone while they are.
-struct SignalRestore {
-  int descriptor = -1;
-  termios saved{};
-  termios raw{};
-  std::string restoreSequence;
-  std::string enterSequence;
-};
-SignalRestore signalRestore;
-
-void giveBackTerminal() {
-  tcsetattr(signalRestore.descriptor, TCSANOW, &signalRestore.saved);
-  writeAll(signalRestore.descriptor, signalRestore.restoreSequence.data(),
-           signalRestore.restoreSequence.size());
-}
-
-void takeTerminalAgain() {
-  tcsetattr(signalRestore.descriptor, TCSANOW, &signalRestore.raw);
-  writeAll(signalRestore.descriptor, signalRestore.enterSequence.data(),
-           signalRestore.enterSequence.size());
-}
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kCrashSignalCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
-struct sigaction previousCrashActions[kCrashSignalCount];
-struct sigaction previousStopAction;
-struct sigaction previousContinueAction;
-
-void onCrash(int signalNumber, siginfo_t* info, void*) {
-  giveBackTerminal();
-  for (int index = 0; index < kCrashSignalCount; ++index) {
-    if (kCrashSignals[index] == signalNumber) {
-      sigaction(signalNumber, &previousCrashActions[index], nullptr);
-    }
-  }
-  // A fault comes again when its instruction is retried, now to the previous handler, with
-  // its own details; a signal that was sent has to be sent again.
-  if (info->si_code <= 0) raise(signalNumber);
-}
-
-void onStop(int) {
-  int savedErrno = errno;
-  giveBackTerminal();
-  raise(SIGSTOP);
-  errno = savedErrno;
-}
-
-void onContinue(int) {
-  int savedErrno = errno;
-  takeTerminalAgain();
-  signal_events::requestRedraw();
-  errno = savedErrno;
-}
-
-// A crash by stack overflow needs a stack of its own to run the handler on.
-void ensureAlternateSignalStack() {
-  alignas(16) static char stack[64 * 1024];
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
-  stack_t ours{};
-  ours.ss_sp = stack;
-  ours.ss_size = sizeof stack;
-  sigaltstack(&ours, nullptr);
-}
-
-void installSignalHandlers() {
-  ensureAlternateSignalStack();
-  struct sigaction crash {};
-  crash.sa_sigaction = onCrash;
-  crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigfillset(&crash.sa_mask);
-  for (int index = 0; index < kCrashSignalCount; ++index) {
-    sigaction(kCrashSignals[index], &crash, &previousCrashActions[index]);
-  }
-  struct sigaction stop {};
-  stop.sa_handler = onStop;
-  stop.sa_flags = SA_RESTART;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &previousStopAction);
-  struct sigaction resume {};
-  resume.sa_handler = onContinue;
-  resume.sa_flags = SA_RESTART;
-  sigemptyset(&resume.sa_mask);
-  sigaction(SIGCONT, &resume, &previousContinueAction);
-}
-
-void removeSignalHandlers() {
-  for (int index = 0; index < kCrashSignalCount; ++index) {
-    sigaction(kCrashSignals[index], &previousCrashActions[index], nullptr);
-  }
-  sigaction(SIGTSTP, &previousStopAction, nullptr);
-  sigaction(SIGCONT, &previousContinueAction, nullptr);
+// The program's own open of the terminal, so that it can be without blocking and leave the
+// descriptor it shares with the shell as it was; the shared one when that cannot be.
+int reopenWithoutBlocking(int descriptor) {
+  const char* name = ttyname(descriptor);
+  int own = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  return own >= 0 ? own : descriptor;
 }
 
 // Terminfo's string, else xterm's. A terminal described without cursor shapes gets none:
@@ -186,9 +91,16 @@ GlyphMode glyphModeOfLocale() {
 
 std::unique_ptr<Terminal> Terminal::open() {
   // A script with neither end on a terminal runs headless, whatever terminal the shell has.
-  int descriptor = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
+  if (!isatty(STDOUT_FILENO) && !isatty(STDIN_FILENO)) return nullptr;
+  int descriptor = reopenWithoutBlocking(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
+  bool owned = descriptor != STDOUT_FILENO && descriptor != STDIN_FILENO;
   termios settings{};
-  if (!isatty(descriptor) || tcgetattr(descriptor, &settings) != 0) return nullptr;
+  if (tcgetattr(descriptor, &settings) != 0) {
+    if (owned) close(descriptor);
+    return nullptr;
+  }
+  // Owned from here, so that a refusal below closes the descriptor.
+  std::unique_ptr<Terminal> terminal(new Terminal(descriptor, owned, settings, {}));
   int status = 0;
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
@@ -198,19 +110,22 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!described && !fallsBackToXterm(term)) {
     throw UnusableTerminal("TERM=" + std::string(term) + " has no terminfo entry");
   }
-  DisplayCapabilities capabilities{
+  terminal->capabilities_ = {
       colourModeOf(described, term), glyphModeOfLocale(),
       buildTerminalSequences(described ? terminfoCapability : xtermCapability)};
-  return std::unique_ptr<Terminal>(
-      new Terminal(descriptor, settings, std::move(capabilities)));
+  return terminal;
 }
 
-Terminal::Terminal(int descriptor, const termios& settings, DisplayCapabilities capabilities)
+Terminal::Terminal(int descriptor, bool ownsDescriptor, const termios& settings,
+                   DisplayCapabilities capabilities)
     : descriptor_(descriptor),
-      savedSettings_(settings),
+      ownsDescriptor_(ownsDescriptor),
+      settings_(settings),
       capabilities_(std::move(capabilities)) {}
 
-Terminal::~Terminal() { restore(); }
+Terminal::~Terminal() {
+  if (ownsDescriptor_) close(descriptor_);
+}
 
 int Terminal::rows() const {
   winsize size{};
@@ -222,37 +137,18 @@ int Terminal::columns() const {
   return ioctl(descriptor_, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
-void Terminal::enterRawMode() {
-  if (raw_) return;
-  tcgetattr(descriptor_, &savedSettings_);
-  termios raw = savedSettings_;
-  raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  // Blocking reads of at least one byte: a read of 0 bytes then always means the end.
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-
-  const TerminalSequences& sequences = capabilities_.sequences;
-  signalRestore.descriptor = descriptor_;
-  signalRestore.saved = savedSettings_;
-  signalRestore.raw = raw;
-  signalRestore.restoreSequence = sequences.resetAttributes + sequences.autowrapOn +
-                                  sequences.showCursor + sequences.defaultCursorShape;
-  signalRestore.enterSequence = sequences.autowrapOff;
-
-  // Handlers first: a stop that comes as soon as the terminal is taken must find them.
-  installSignalHandlers();
-  takeTerminalAgain();
-  raw_ = true;
-}
-
-void Terminal::restore() {
-  if (!raw_) return;
-  removeSignalHandlers();
-  giveBackTerminal();
-  raw_ = false;
-}
-
 void Terminal::write(const char* bytes, std::size_t length) {
-  writeAll(descriptor_, bytes, length);
+  while (length > 0) {
+    ssize_t written = ::write(descriptor_, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      TerminalSession::endOnTerminateSignal();
+    } else if (written < 0 && errno == EAGAIN) {
+      if (!awaitWritable(descriptor_)) return;
+    } else {
+      return;
+    }
+  }
 }

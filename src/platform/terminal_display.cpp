@@ -1,13 +1,13 @@
 #include "platform/terminal_display.h"
 
-#include "platform/signal_events.h"
 #include "platform/terminal.h"
+#include "platform/terminal_session.h"
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal)
-    : terminal_(terminal), renderer_(terminal.capabilities()) {}
+TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalSession& session)
+    : terminal_(terminal), session_(session), renderer_(terminal.capabilities()) {}
 
 void TerminalDisplay::present(const ScreenFrame& frame) {
-  if (signal_events::takeRedrawRequest()) renderer_.forgetShown();
+  if (session_.takeRedrawRequest()) renderer_.forgetShown();
   std::string_view update = renderer_.render(frame);
   if (!update.empty()) terminal_.write(update.data(), update.size());
 }

@@ -10,7 +10,7 @@
 #include <climits>
 #include <csignal>
 
-#include "platform/signal_events.h"
+#include "platform/terminal_session.h"
 #include "runtime/program_end.h"
 
 namespace {
@@ -18,32 +18,29 @@ namespace {
 constexpr int kHangupStatus = 128 + SIGHUP;
 constexpr std::size_t kReadSize = 256;
 
-void endOnTerminateSignal() {
-  if (int signalNumber = signal_events::takeTerminateSignal()) throw ProgramEnd{128 + signalNumber};
-}
-
 }  // namespace
 
 TerminalKeySource::TerminalKeySource(int descriptor, std::uint8_t eraseCharacter)
     : descriptor_(descriptor), decoder_(terminalKeyTable(), eraseCharacter) {}
 
 std::optional<KeyEvent> TerminalKeySource::takeKey() {
+  TerminalSession::endOnTerminateSignal();
   if (!decoder_.hasKey()) readAvailable();
-  return decoder_.next(KeyDecoder::Clock::now());
+  return decoder_.next();
 }
 
 bool TerminalKeySource::keyWaiting() {
   if (!decoder_.hasKey()) readAvailable();
-  return decoder_.ready(KeyDecoder::Clock::now());
+  return decoder_.hasKey();
 }
 
 void TerminalKeySource::waitForKey() {
-  if (decoder_.hasKey()) return;
-  endOnTerminateSignal();
-  pollfd watched[2] = {{descriptor_, POLLIN, 0}, {signal_events::wakeupDescriptor(), POLLIN, 0}};
+  if (keyWaiting()) return;
+  pollfd watched[2] = {{descriptor_, POLLIN, 0},
+                       {TerminalSession::wakeupDescriptor(), POLLIN, 0}};
   poll(watched, 2, pollTimeout());
-  if (watched[1].revents & POLLIN) signal_events::drainWakeups();
-  endOnTerminateSignal();
+  if (watched[1].revents & POLLIN) TerminalSession::drainWakeups();
+  TerminalSession::endOnTerminateSignal();
 }
 
 void TerminalKeySource::discardWaiting() {
@@ -64,17 +61,26 @@ bool TerminalKeySource::inputReady() {
 
 std::size_t TerminalKeySource::readInto(char* buffer, std::size_t size) {
   ssize_t count = read(descriptor_, buffer, size);
+  TerminalSession::endOnTerminateSignal();
   if (count > 0) return static_cast<std::size_t>(count);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   throw ProgramEnd{kHangupStatus};
 }
 
+// While the decoder holds the beginning of a sequence, reads on until the input is found
+// empty, so that its wait for the rest only begins when nothing more is there; or until the
+// decoder is full, when the keys already decoded come first anyway.
 void TerminalKeySource::readAvailable() {
-  std::size_t size = std::min(kReadSize, decoder_.room());
-  if (size == 0 || !inputReady()) return;
   char buffer[kReadSize];
-  std::size_t count = readInto(buffer, size);
-  decoder_.feed({buffer, count}, KeyDecoder::Clock::now());
+  for (std::size_t size = std::min(kReadSize, decoder_.room()); size > 0;
+       size = std::min(kReadSize, decoder_.room())) {
+    if (!inputReady()) {
+      decoder_.noteEmptyInput(KeyDecoder::Clock::now());
+      return;
+    }
+    decoder_.feed({buffer, readInto(buffer, size)});
+    if (!decoder_.holdsSequence()) return;
+  }
 }
 
 // Until the decoder must settle an incomplete sequence, or for ever.

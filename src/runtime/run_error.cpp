@@ -11,7 +11,8 @@ struct CodeMessage {
 
 constexpr CodeMessage kMessages[] = {
     {5, "Illegal function call"},   {6, "Overflow"},
-    {25, "Device fault"},           {53, "File not found"},
+    {7, "Out of memory"},           {25, "Device fault"},
+    {53, "File not found"},
     {57, "Device I/O error"},       {61, "Disk full"},
     {62, "Input past end of file"}, {63, "Bad record number"},
     {67, "Too many files"},         {68, "Device unavailable"},

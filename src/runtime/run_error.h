@@ -7,6 +7,7 @@
 enum class ErrorCode : int {
   IllegalFunctionCall = 5,
   Overflow = 6,
+  OutOfMemory = 7,
   DeviceFault = 25,
   FileNotFound = 53,
   DeviceIoError = 57,

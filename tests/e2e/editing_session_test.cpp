@@ -170,3 +170,16 @@ TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
   ASSERT_TRUE(session.waitForText(2, 1, "   0")) << session.screenText();
   EXPECT_TRUE(session.waitForText(2, 5, "ice   ")) << "the page shows the new file";
 }
+
+// Alt with a material key is a key outside the reported set: no material is written.
+TEST(EditingSession, AltWithAMaterialKeyLeavesTheFileAlone) {
+  ScratchDirectory directory;
+  writeFile(directory.path() / "surface.dat", std::vector<unsigned char>{5});
+  PtySession session(editorIn(directory.path()));
+  expectStartUpScreen(session);
+  session.send("\x1b]\x1b`");
+  session.sendKeys({Key::Right});
+  ASSERT_TRUE(session.waitForText(18, 38, " 1 ")) << session.screenText();
+  EXPECT_EQ(session.text(2, 5, 6), "water ");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{5});
+}

@@ -1,11 +1,14 @@
 // Real faults through the real binary: the report, the key prompt, the exit status and the
 // terminal given back.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -126,19 +129,78 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
   EXPECT_FALSE(session.inRawMode());
 }
 
+// Each signal that ends a process by default: the key typed before it is in the file, the
+// terminal as it was, the screen kept and the cursor on a fresh line below it.
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
-  for (int signalNumber : {SIGTERM, SIGHUP}) {
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+    SCOPED_TRACE(strsignal(signalNumber));
     ScratchDirectory directory;
-    PtySession session(editorIn(directory.path()));
+    SessionOptions options = editorIn(directory.path());
+    options.rows = 30;
+    PtySession session(options);
     expectStartUpScreen(session);
-    EXPECT_TRUE(session.inRawMode());
+    session.send("3");
+    ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
     session.signal(signalNumber);
     auto end = session.waitForExit();
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, ProcessEnd::exited(128 + signalNumber));
-    EXPECT_FALSE(session.inRawMode());
-    EXPECT_TRUE(session.echoOn());
+    EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
+    const termios before = session.initialTerminalMode();
+    const termios after = session.terminalMode();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_TRUE(session.cursorVisible());
     EXPECT_EQ(session.text(1, 22, 5), "TARNO") << "the screen is kept";
+    EXPECT_EQ(session.cursorRow(), 26);
+    EXPECT_EQ(session.cursorColumn(), 1);
   }
+}
+
+TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
+  ScratchDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c",
+                     "yes 3 | sh -c 'echo $$ > editor.pid; exec \"$0\"' \"$0\"", SURFACE_BINARY};
+  PtySession session(options);
+  ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
+  pid_t editor = -1;
+  std::ifstream(directory.path() / "editor.pid") >> editor;
+  ASSERT_GT(editor, 0);
+  kill(editor, SIGTERM);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+}
+
+// Under a file size limit the write beyond it fails and is reported; nothing is written
+// beyond the limit.
+TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
+  ScratchDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\"", SURFACE_BINARY};
+  PtySession session(options);
+  expectStartUpScreen(session);
+  session.send("3g8\r");  // tile 0, then archive 8: tile 2048
+  ASSERT_TRUE(session.waitForText(18, 38, " 2048 ")) << session.screenText();
+  session.send("3");
+  ASSERT_TRUE(session.waitForText(4, 1, "Disk full")) << session.screenText();
+  EXPECT_EQ(reportedMessage(session.rowText(4)), "Disk full");
+  expectPromptWaitsForALateKey(session, 6);
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
+}
+
+// The pipe's reader is gone before the report is written.
+TEST(FailureEnding, ReportToAClosedPipeEndsWithStatusOne) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path() / "surface.dat");
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" >&4 4>&-; echo $? > status",
+                     SURFACE_BINARY};
+  PtySession session(options);
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  auto status = readFile(directory.path() / "status");
+  EXPECT_EQ(std::string(status.begin(), status.end()), "1\n");
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.cursorVisible());
 }

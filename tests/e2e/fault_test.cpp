@@ -1,7 +1,9 @@
 // The editor under faults from outside: killed at random moments, terminated, stopped and
 // continued, resized, and its file written by another program while it runs.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <ostream>
 #include <random>
 #include <string>
@@ -416,3 +420,111 @@ TEST_F(FaultTest, BytesWrittenByAnotherProgramShowAtTheNextPageDrawingAndNothing
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for the process to end without reading the terminal; how long that took, or nothing.
+std::optional<std::chrono::steady_clock::duration> timeToExit(pid_t pid,
+                                                              std::chrono::milliseconds limit) {
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (process < 0) return std::nullopt;
+  const auto start = std::chrono::steady_clock::now();
+  pollfd ended{process, POLLIN, 0};
+  const bool exited = poll(&ended, 1, static_cast<int>(limit.count())) == 1;
+  close(process);
+  if (!exited) return std::nullopt;
+  return std::chrono::steady_clock::now() - start;
+}
+
+std::string repeated(std::initializer_list<Key> keys, int times) {
+  std::string bytes;
+  for (int count = 0; count < times; ++count) {
+    for (Key key : keys) bytes += keySequence(key);
+  }
+  return bytes;
+}
+
+constexpr auto kSignalHonoured = 100ms;
+
+// The editor started on a terminal whose output queue is already full, so that it waits
+// right where it takes the terminal until the test reads. The queue is filled to the last
+// byte once the terminal's own buffers have taken what they can.
+SessionOptions optionsWithTheOutputFull(const std::filesystem::path& directory) {
+  SessionOptions options = editorIn(directory);
+  options.command = {"/bin/sh", "-c",
+                     "fill() { dd if=/dev/zero of=/dev/tty bs=$1 count=$2 oflag=nonblock "
+                     "2>/dev/null; }\n"
+                     "fill 65536 4; sleep 0.1; fill 1 65536\n"
+                     "exec \"$0\"",
+                     SURFACE_BINARY};
+  return options;
+}
+
+// Waits for the terminal to be taken without reading the program's output.
+bool awaitRawModeUnread(const PtySession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!session.inRawMode() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  return session.inRawMode();
+}
+
+}  // namespace
+
+// Reads of the typed keys end anywhere in a sequence (the leading keys, which do nothing,
+// move where) while the editor waits on its own output; none of them may turn into an Escape.
+TEST_F(FaultTest, KeysPiledUpBehindAStalledTerminalAreDecodedAsSent) {
+  const std::string unit = repeated({Key::PageDown, Key::Right}, 1);
+  for (std::size_t lead = 0; lead < unit.size(); ++lead) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    EditorModel model;
+    PtySession session(editorIn(directory_.path()));
+    expectShown(session, model);
+    session.sendUnread(std::string(lead, 'x') + repeated({Key::PageDown, Key::Right}, 300));
+    for (int count = 0; count < 300; ++count) {
+      model.turnPage(1);
+      model.moveCursor(0, 1);
+    }
+    std::this_thread::sleep_for(600ms);
+    expectShown(session, model);
+    EXPECT_FALSE(session.waitForExit(50ms)) << "the editor ended: a key was taken for Escape";
+  }
+}
+
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) {
+  PtySession session(editorIn(directory_.path()));
+  expectStartUpScreen(session);
+  session.send(repeated({Key::PageDown}, 300));
+  std::this_thread::sleep_for(300ms);  // the output unread: the editor waits on its write
+  ASSERT_EQ(processState(session.pid()), 'S');
+  session.signal(SIGTERM);
+  const auto took = timeToExit(session.pid(), 2s);
+  ASSERT_TRUE(took) << "still running with its output blocked";
+  EXPECT_LT(*took, kSignalHonoured);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
+  PtySession session(editorIn(directory_.path()));
+  expectStartUpScreen(session);
+  session.send(repeated({Key::PageDown}, 3000));
+  session.signal(SIGTERM);
+  const auto sent = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
+  EXPECT_FALSE(session.inRawMode());
+}
+
+// The terminal's output is full before the editor starts, so that it is held right where it
+// takes the terminal: a signal there must find its handler.
+TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
+  PtySession session(optionsWithTheOutputFull(directory_.path()));
+  ASSERT_TRUE(awaitRawModeUnread(session));
+  std::this_thread::sleep_for(50ms);
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+}

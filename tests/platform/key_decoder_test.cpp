@@ -30,9 +30,25 @@ KeyDecoder xtermDecoder() {
   return KeyDecoder(table, 127);
 }
 
+// As the key source does: bytes read until the input was found empty at `now`.
+void feedAt(KeyDecoder& decoder, std::string_view bytes, Clock::time_point now) {
+  decoder.feed(bytes);
+  decoder.noteEmptyInput(now);
+}
+
+std::optional<KeyEvent> nextAt(KeyDecoder& decoder, Clock::time_point now) {
+  decoder.noteEmptyInput(now);
+  return decoder.next();
+}
+
+bool readyAt(KeyDecoder& decoder, Clock::time_point now) {
+  decoder.noteEmptyInput(now);
+  return decoder.hasKey();
+}
+
 std::vector<KeyEvent> drain(KeyDecoder& decoder, Clock::time_point now) {
   std::vector<KeyEvent> keys;
-  while (auto key = decoder.next(now)) keys.push_back(*key);
+  while (auto key = nextAt(decoder, now)) keys.push_back(*key);
   return keys;
 }
 
@@ -85,7 +101,7 @@ const std::vector<DecodingCase>& decodingCases() {
       {esc("l"), {extended(0x26)}}, {esc("z"), {extended(0x2C)}}, {esc("m"), {extended(0x32)}},
       {esc("Q"), {extended(0x10)}}, {esc("1"), {extended(0x78)}}, {esc("9"), {extended(0x80)}},
       {esc("0"), {extended(0x81)}}, {esc("-"), {extended(0x82)}}, {esc("="), {extended(0x83)}},
-      {esc("\r"), {character(13, 0x1C)}},
+      {esc("\r"), {extended(0x1C)}},
       // The keypad in application mode.
       {esc("OM"), {character(13, 0x1C)}}, {esc("Op"), {character('0')}},
       // Single bytes.
@@ -127,9 +143,9 @@ TEST(KeyDecoder, DecodesEveryKnownFormAtOnceAndSplitAtEveryByte) {
     for (std::size_t split = 0; split < bytes.size(); ++split) {
       SCOPED_TRACE(testing::PrintToString(bytes) + " split at " + std::to_string(split));
       KeyDecoder decoder = xtermDecoder();
-      decoder.feed(std::string_view(bytes).substr(0, split), kStart);
+      feedAt(decoder, std::string_view(bytes).substr(0, split), kStart);
       std::vector<KeyEvent> keys = drain(decoder, kStart);
-      decoder.feed(std::string_view(bytes).substr(split), kStart + 1ms);
+      feedAt(decoder, std::string_view(bytes).substr(split), kStart + 1ms);
       std::vector<KeyEvent> rest = drain(decoder, kStart + 1ms);
       keys.insert(keys.end(), rest.begin(), rest.end());
       EXPECT_EQ(keys, decodingCase.keys);
@@ -138,86 +154,143 @@ TEST(KeyDecoder, DecodesEveryKnownFormAtOnceAndSplitAtEveryByte) {
   }
 }
 
+// Alt with a key that has a PC Alt code, with or without Shift: NUL and that code.
+TEST(KeyDecoder, AltCombinationsGiveTheirPcAltScanCodes) {
+  const DecodingCase cases[] = {
+      {esc("]"), {extended(0x1B)}},  {esc("}"), {extended(0x1B)}},
+      {esc(";"), {extended(0x27)}},  {esc(":"), {extended(0x27)}},
+      {esc("'"), {extended(0x28)}},  {esc("\""), {extended(0x28)}},
+      {esc("`"), {extended(0x29)}},  {esc("~"), {extended(0x29)}},
+      {esc("\\"), {extended(0x2B)}}, {esc("|"), {extended(0x2B)}},
+      {esc(","), {extended(0x33)}},  {esc("<"), {extended(0x33)}},
+      {esc("."), {extended(0x34)}},  {esc(">"), {extended(0x34)}},
+      {esc("/"), {extended(0x35)}},  {esc("?"), {extended(0x35)}},
+      {esc("{"), {extended(0x1A)}},  {esc("!"), {extended(0x78)}},
+      {esc("+"), {extended(0x83)}},  {esc("\r"), {extended(0x1C)}},
+      {esc("\t"), {extended(0xA5)}}, {esc("\x7f"), {extended(0x0E)}},
+      {esc("\b"), {extended(0x0E)}},
+  };
+  for (const DecodingCase& altCase : cases) {
+    SCOPED_TRACE(testing::PrintToString(altCase.bytes));
+    KeyDecoder decoder = xtermDecoder();
+    EXPECT_EQ(drain(decoder, kStart + 1s), std::vector<KeyEvent>{});
+    feedAt(decoder, altCase.bytes, kStart);
+    EXPECT_EQ(drain(decoder, kStart), altCase.keys);
+  }
+  // Alt+[ and Alt+O begin the CSI and SS3 forms: they are known once nothing follows.
+  for (auto [bytes, code] : {std::pair{esc("["), 0x1A}, std::pair{esc("O"), 0x18}}) {
+    KeyDecoder decoder = xtermDecoder();
+    feedAt(decoder, bytes, kStart);
+    EXPECT_EQ(nextAt(decoder, kStart + 124ms), std::nullopt);
+    EXPECT_EQ(drain(decoder, kStart + 125ms),
+              std::vector<KeyEvent>{extended(static_cast<std::uint8_t>(code))});
+  }
+}
+
+// The bytes of one stream read in two parts, however long apart, as long as the input was
+// never found empty between them: the same keys as read at once.
+TEST(KeyDecoder, ReadBoundaryAnywhereWithTimePassingDecodesTheSame) {
+  std::string stream;
+  std::vector<KeyEvent> expected;
+  for (const DecodingCase& decodingCase : decodingCases()) {
+    stream += decodingCase.bytes;
+    expected.insert(expected.end(), decodingCase.keys.begin(), decodingCase.keys.end());
+  }
+  for (std::size_t split = 0; split <= stream.size(); ++split) {
+    SCOPED_TRACE("split at " + std::to_string(split));
+    KeyDecoder decoder = xtermDecoder();
+    std::vector<KeyEvent> keys;
+    for (std::string_view part : {std::string_view(stream).substr(0, split),
+                                  std::string_view(stream).substr(split)}) {
+      decoder.feed(part);
+      while (auto key = decoder.next()) keys.push_back(*key);
+    }
+    std::vector<KeyEvent> rest = drain(decoder, kStart + 1s);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    ASSERT_EQ(keys, expected);
+  }
+}
+
 TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyOnlyAfterTheWait) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed("\x1b", kStart);
-  EXPECT_FALSE(decoder.ready(kStart));
-  EXPECT_EQ(decoder.next(kStart + 24ms), std::nullopt);
+  feedAt(decoder, "\x1b", kStart);
+  EXPECT_FALSE(readyAt(decoder, kStart));
+  EXPECT_EQ(nextAt(decoder, kStart + 24ms), std::nullopt);
   EXPECT_EQ(decoder.deadline(), kStart + 25ms);
-  EXPECT_EQ(decoder.next(kStart + 25ms), kEscape);
+  EXPECT_EQ(nextAt(decoder, kStart + 25ms), kEscape);
   EXPECT_EQ(decoder.deadline(), std::nullopt);
-  EXPECT_EQ(decoder.next(kStart + 1s), std::nullopt);
+  EXPECT_EQ(nextAt(decoder, kStart + 1s), std::nullopt);
 }
 
 TEST(KeyDecoder, EscapeThenAKeyIsAltWithItUnlessTheWaitEndedBetween) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed("\x1b", kStart);
-  decoder.feed("x", kStart + 10ms);
+  feedAt(decoder, "\x1b", kStart);
+  feedAt(decoder, "x", kStart + 10ms);
   EXPECT_EQ(drain(decoder, kStart + 1s), std::vector<KeyEvent>{extended(0x2D)});
 
-  decoder.feed("\x1b", kStart);
-  EXPECT_EQ(decoder.next(kStart + 30ms), kEscape);
-  decoder.feed("x", kStart + 30ms);
+  feedAt(decoder, "\x1b", kStart);
+  EXPECT_EQ(nextAt(decoder, kStart + 30ms), kEscape);
+  feedAt(decoder, "x", kStart + 30ms);
   EXPECT_EQ(drain(decoder, kStart + 30ms), std::vector<KeyEvent>{character('x', 0x2D)});
 }
 
 TEST(KeyDecoder, BytesFedLateStillCompleteASequenceNotYetSettled) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed("\x1b", kStart);
-  decoder.feed("[A", kStart + 50ms);
+  feedAt(decoder, "\x1b", kStart);
+  feedAt(decoder, "[A", kStart + 50ms);
   EXPECT_EQ(drain(decoder, kStart + 50ms), std::vector<KeyEvent>{extended(0x48)});
 }
 
 TEST(KeyDecoder, EscapeTwiceIsTwoEscapesUnlessASequenceFollows) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed("\x1b\x1b", kStart);
-  EXPECT_FALSE(decoder.ready(kStart + 24ms));
+  feedAt(decoder, "\x1b\x1b", kStart);
+  EXPECT_FALSE(readyAt(decoder, kStart + 24ms));
   EXPECT_EQ(drain(decoder, kStart + 1s), (std::vector<KeyEvent>{kEscape, kEscape}));
 
-  decoder.feed(esc(esc("x")), kStart);
+  feedAt(decoder, esc(esc("x")), kStart);
   EXPECT_EQ(drain(decoder, kStart), (std::vector<KeyEvent>{kEscape, extended(0x2D)}));
 }
 
 TEST(KeyDecoder, BegunSequenceWaitsLongerThenIsDroppedWhole) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed(esc("["), kStart);
-  EXPECT_EQ(decoder.next(kStart + 30ms), std::nullopt);
-  decoder.feed("A", kStart + 40ms);
-  EXPECT_EQ(decoder.next(kStart + 40ms), extended(0x48));
+  feedAt(decoder, esc("["), kStart);
+  EXPECT_EQ(nextAt(decoder, kStart + 30ms), std::nullopt);
+  feedAt(decoder, "A", kStart + 40ms);
+  EXPECT_EQ(nextAt(decoder, kStart + 40ms), extended(0x48));
 
-  for (std::string begun : {esc("[1;"), esc("O"), esc(esc("[")), std::string("\xe2\x96")}) {
+  for (std::string begun : {esc("[1;"), esc("O1"), esc(esc("[")), std::string("\xe2\x96")}) {
     SCOPED_TRACE(testing::PrintToString(begun));
-    decoder.feed(begun, kStart);
-    EXPECT_EQ(decoder.next(kStart + 124ms), std::nullopt);
-    EXPECT_EQ(decoder.next(kStart + 125ms), std::nullopt);
+    feedAt(decoder, begun, kStart);
+    EXPECT_EQ(nextAt(decoder, kStart + 124ms), std::nullopt);
+    EXPECT_EQ(nextAt(decoder, kStart + 125ms), std::nullopt);
     EXPECT_EQ(decoder.deadline(), std::nullopt);
-    decoder.feed("\x91x", kStart + 125ms);  // a continuation byte alone is invalid
+    feedAt(decoder, "\x91x", kStart + 125ms);  // a continuation byte alone is invalid
     EXPECT_EQ(drain(decoder, kStart + 125ms), std::vector<KeyEvent>{character('x', 0x2D)});
   }
 }
 
 TEST(KeyDecoder, ResetForgetsDecodedKeysAndTheBegunSequence) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed("ab" + esc("[1"), kStart);
+  feedAt(decoder, "ab" + esc("[1"), kStart);
   decoder.reset();
   EXPECT_FALSE(decoder.hasKey());
   EXPECT_EQ(decoder.deadline(), std::nullopt);
-  decoder.feed("A", kStart);
+  feedAt(decoder, "A", kStart);
   EXPECT_EQ(drain(decoder, kStart), std::vector<KeyEvent>{character('A', 0x1E)});
 }
 
 TEST(KeyDecoder, BackspaceIsTheTerminalsEraseCharacter) {
   KeyDecoder decoder(xtermKeyTable(), 8);
-  decoder.feed("\b\x7f", kStart);
+  feedAt(decoder, "\b\x7f", kStart);
   EXPECT_EQ(drain(decoder, kStart),
             (std::vector<KeyEvent>{character(8, 0x0E), character(127, 0x0E)}));
 }
 
 TEST(KeyDecoder, KeysBeyondTheRoomAreLost) {
   KeyDecoder decoder = xtermDecoder();
-  decoder.feed(std::string(KeyDecoder::keyCapacity - 1, 'a'), kStart);
+  feedAt(decoder, std::string(KeyDecoder::keyCapacity - 1, 'a'), kStart);
   EXPECT_EQ(decoder.room(), 1u);
-  decoder.feed("bc", kStart);
+  feedAt(decoder, "bc", kStart);
   EXPECT_EQ(decoder.room(), 0u);
   std::vector<KeyEvent> keys = drain(decoder, kStart);
   ASSERT_EQ(keys.size(), KeyDecoder::keyCapacity);
@@ -232,7 +305,7 @@ TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {
                                  esc("O") + parameters + "P", esc(esc("[")) + parameters + "A"}) {
       SCOPED_TRACE(testing::PrintToString(overlong));
       KeyDecoder decoder = xtermDecoder();
-      decoder.feed(overlong + "x", kStart);
+      feedAt(decoder, overlong + "x", kStart);
       EXPECT_EQ(drain(decoder, kStart), std::vector<KeyEvent>{character('x', 0x2D)});
       EXPECT_EQ(decoder.deadline(), std::nullopt);
     }
@@ -267,8 +340,8 @@ TEST(KeyDecoder, ArbitraryBytesAndTimesAlwaysSettleIntoKnownKeys) {
         for (int count = 1 + below(8); count > 0; --count) {
           chunk += alphabet[below(static_cast<int>(alphabet.size()))];
         }
-        decoder.feed(chunk, now);
-      } else if (auto key = decoder.next(now)) {
+        feedAt(decoder, chunk, now);
+      } else if (auto key = nextAt(decoder, now)) {
         keys.push_back(*key);
       }
       now += std::chrono::milliseconds(below(3) == 0 ? below(200) : below(5));
@@ -281,7 +354,7 @@ TEST(KeyDecoder, ArbitraryBytesAndTimesAlwaysSettleIntoKnownKeys) {
         EXPECT_TRUE(producible.contains(key.scanCode)) << int{key.scanCode};
       }
     }
-    decoder.feed("z", now);
+    feedAt(decoder, "z", now);
     EXPECT_EQ(drain(decoder, now), std::vector<KeyEvent>{character('z', 0x2C)});
   }
 }

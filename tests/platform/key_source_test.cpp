@@ -10,9 +10,10 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/redirected_key_source.h"
-#include "platform/signal_events.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_key_source.h"
 #include "runtime/program_end.h"
 
@@ -129,6 +130,31 @@ TEST(TerminalKeySource, LoneEscapeComesAfterWaitingForTheRestOfASequence) {
   EXPECT_LT(waited, 1s);
 }
 
+// Keys that waited unread while the program was busy: whichever read ends inside a
+// sequence, and however long before the next read, the same keys come out.
+TEST(TerminalKeySource, ReadsEndingInsideASequenceWhileTheProgramIsBusyDecodeTheSame) {
+  const std::string unit = "\x1b[6~\x1b[C";  // Page Down, Right
+  for (std::size_t lead = 0; lead < unit.size(); ++lead) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    Pipe pipe;
+    TerminalKeySource keys(pipe.reader(), 127);
+    std::string stream(lead, 'q');
+    for (int count = 0; count < 100; ++count) stream += unit;
+    pipe.write(stream);
+    std::vector<KeyEvent> taken;
+    while (auto key = keys.takeKey()) {
+      taken.push_back(*key);
+      if (taken.size() % 40 == 1) std::this_thread::sleep_for(30ms);  // drawing, say
+    }
+    std::vector<KeyEvent> expected(lead, kLetterQ);
+    for (int count = 0; count < 100; ++count) {
+      expected.push_back(KeyEvent{0, 0x51});
+      expected.push_back(KeyEvent{0, 0x4D});
+    }
+    EXPECT_EQ(taken, expected);
+  }
+}
+
 TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
   Pipe pipe;
   TerminalKeySource keys(pipe.reader(), 127);
@@ -139,21 +165,20 @@ TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
 }
 
 TEST(TerminalKeySource, WaitForKeyWakesOnAWindowResize) {
-  signal_events::install();
-  signal_events::takeRedrawRequest();
+  TerminalSession session;
   Pipe pipe;
   TerminalKeySource keys(pipe.reader(), 127);
   Rescue rescue(pipe);
   raise(SIGWINCH);
   Clock::duration waited = timed([&] { keys.waitForKey(); });
   EXPECT_LT(waited, 1s);
-  EXPECT_TRUE(signal_events::takeRedrawRequest());
+  EXPECT_TRUE(session.takeRedrawRequest());
   EXPECT_EQ(keys.takeKey(), std::nullopt);
 }
 
 TEST(TerminalKeySource, TerminatingSignalEndsTheWaitWithItsExitStatus) {
-  signal_events::install();
   for (int signalNumber : {SIGTERM, SIGHUP}) {
+    TerminalSession session;
     Pipe pipe;
     TerminalKeySource keys(pipe.reader(), 127);
     Rescue rescue(pipe);
@@ -230,7 +255,7 @@ TEST(RedirectedKeySource, WaitsForASlowPipe) {
 }
 
 TEST(RedirectedKeySource, TerminatingSignalEndsAWaitingRead) {
-  signal_events::install();
+  TerminalSession session;
   Pipe pipe;
   RedirectedKeySource keys(pipe.reader());
   pthread_t reader = pthread_self();

@@ -16,8 +16,10 @@ using Clock = KeyDecoder::Clock;
 std::optional<KeyEvent> decodeWith(const KeyTable& table, std::string_view bytes) {
   KeyDecoder decoder(table, 127);
   Clock::time_point start{};
-  decoder.feed(bytes, start);
-  return decoder.next(start + std::chrono::seconds(1));
+  decoder.feed(bytes);
+  decoder.noteEmptyInput(start);
+  decoder.noteEmptyInput(start + std::chrono::seconds(1));
+  return decoder.next();
 }
 
 // Loads a terminfo entry for the test and puts back whatever was loaded before.

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/signal_events.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_display.h"
 #include "support/temp_directory.h"
 
@@ -91,6 +92,11 @@ int waitForChild(pid_t child) {
   return status;
 }
 
+bool sameTerminal(int one, int other) {
+  struct stat first{}, second{};
+  return fstat(one, &first) == 0 && fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
 bool isCooked(const termios& settings, const termios& original) {
   return settings.c_lflag == original.c_lflag && settings.c_iflag == original.c_iflag &&
          settings.c_cc[VMIN] == original.c_cc[VMIN];
@@ -124,18 +130,19 @@ TEST_F(TerminalTest, RawModeTakesKeysUntranslatedAndRestoreGivesEverythingBack) 
 
   pid_t child = startChild(pty, [] {
     useXterm();
+    TerminalSession session;
     std::unique_ptr<Terminal> terminal = Terminal::open();
     if (!terminal) return 10;
-    if (terminal->descriptor() != STDOUT_FILENO) return 11;
+    if (!sameTerminal(terminal->descriptor(), STDOUT_FILENO)) return 11;
     if (terminal->eraseCharacter() != 8) return 12;
     if (terminal->rows() != 30 || terminal->columns() != 100) return 13;
-    terminal->enterRawMode();
+    session.take(*terminal);
     termios raw{};
     tcgetattr(STDOUT_FILENO, &raw);
     if (!isRaw(raw)) return 14;
     terminal->write("drawn", 5);
-    terminal->restore();
-    terminal->restore();
+    session.restore();
+    session.restore();
     return 0;
   });
   int status = waitForChild(child);
@@ -151,8 +158,9 @@ TEST_F(TerminalTest, CrashGivesTheTerminalBackAndStillEndsTheProgram) {
     PseudoTerminal terminalForCrash;
     pid_t child = startChild(terminalForCrash, [crash] {
       useXterm();
+      TerminalSession session;
       std::unique_ptr<Terminal> terminal = Terminal::open();
-      terminal->enterRawMode();
+      session.take(*terminal);
       if (crash == SIGABRT) std::abort();
       raise(crash);
       return 0;
@@ -169,10 +177,11 @@ TEST_F(TerminalTest, CrashGivesTheTerminalBackAndStillEndsTheProgram) {
 TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinuingTakesItAgainAndAsksForARedraw) {
   pid_t child = startChild(pty, [] {
     useXterm();
+    TerminalSession session;
     std::unique_ptr<Terminal> terminal = Terminal::open();
-    terminal->enterRawMode();
+    session.take(*terminal);
     for (int wait = 0; wait < 500; ++wait) {
-      if (signal_events::takeRedrawRequest()) {
+      if (session.takeRedrawRequest()) {
         termios settings{};
         tcgetattr(STDOUT_FILENO, &settings);
         return isRaw(settings) ? 0 : 21;
@@ -211,17 +220,17 @@ int occurrences(std::string_view text, std::string_view part) {
 TEST_F(TerminalTest, DisplayDrawsChangesOnlyAndEverythingAgainAfterARedrawRequest) {
   pid_t child = startChild(pty, [] {
     useXterm();
+    TerminalSession session;
     std::unique_ptr<Terminal> terminal = Terminal::open();
-    TerminalDisplay display(*terminal);
+    TerminalDisplay display(*terminal, session);
     CellBuffer cells;
     cells.fill(0);
     ScreenFrame frame{cells, false, CursorShape::BottomLine, 1, 1};
-    signal_events::takeRedrawRequest();
     display.present(frame);
     display.present(frame);
     cells[0] = 'A';
     display.present(frame);
-    signal_events::requestRedraw();
+    raise(SIGWINCH);
     display.present(frame);
     display.ringBell();
     terminal->write("end", 3);

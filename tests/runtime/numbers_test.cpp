@@ -91,7 +91,8 @@ TEST(RunErrorMessage, NamesTheCodeOrSaysUnprintable) {
   EXPECT_STREQ(RunError(ErrorCode::PathFileAccessError).what(), "Path/File access error");
   EXPECT_STREQ(messageForCode(72), "Disk-media error");
   EXPECT_STREQ(messageForCode(0), "Unprintable error");
-  EXPECT_STREQ(messageForCode(7), "Unprintable error");
+  EXPECT_STREQ(RunError(ErrorCode::OutOfMemory).what(), "Out of memory");
+  EXPECT_STREQ(messageForCode(8), "Unprintable error");
   EXPECT_EQ(RunError(99, __FILE__, __LINE__).code(), 99);
   EXPECT_STREQ(RunError(99, __FILE__, __LINE__).what(), "Unprintable error");
 }

@@ -145,6 +145,8 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
+void PtySession::sendUnread(std::string_view bytes) { writeReply(bytes); }
+
 void PtySession::sendKeys(std::initializer_list<Key> keys) {
   std::string bytes;
   for (Key key : keys) bytes += keySequence(key);

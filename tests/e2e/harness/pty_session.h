@@ -86,6 +86,8 @@ class PtySession {
   // to most programs: wait for its effect before sending the next key.
   void send(std::string_view bytes);
   void sendKeys(std::initializer_list<Key> keys);
+  // Typed input while the program's output is left unread (it must fit the input queue).
+  void sendUnread(std::string_view bytes);
 
   bool waitForQuiet(std::chrono::milliseconds quiet,
                     std::chrono::milliseconds timeout = kDefaultTimeout);

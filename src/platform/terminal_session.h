@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+
+class Terminal;
+
+// Why the program cannot start; told on standard error before the terminal is taken.
+class StartFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The program's one hold on process-wide state: the signal handlers, the wake-up pipe they
+// write to, and the terminal while it is taken. One exists at a time, made before anything
+// else. A terminating signal (INT, QUIT, TERM, HUP, ALRM, USR1, USR2) only sets a flag and
+// wakes the pipe; the blocking calls look at it and unwind to main, whose way out destroys
+// the session, which gives the terminal back. A crash gives it back in its handler and ends
+// as the crash would; a stop gives it back and continuing takes it again. SIGPIPE and SIGXFSZ
+// are ignored, so that the write fails and the program's own failure path handles it.
+class TerminalSession {
+ public:
+  // Installs every handler and makes the wake-up pipe; throws StartFailure when it cannot.
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Keys arrive byte by byte, unechoed and untranslated (Enter as 13, Ctrl+J as 10, Ctrl+C
+  // and Ctrl+Z as bytes); autowrap is off so that the bottom right cell can be drawn.
+  void take(Terminal& terminal);
+  // Puts the settings back, resets the colours, turns autowrap on and shows the cursor in
+  // its default shape; the window's content stays. After a terminating signal the cursor
+  // goes to a fresh line below the screen, for the shell's prompt. Does nothing when the
+  // terminal is not taken.
+  void restore();
+  // Whether the window must be drawn anew (after a resize or a resume) since the last call.
+  bool takeRedrawRequest();
+
+  // For every blocking call of the platform, once it returns or is interrupted: ends the
+  // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
+  static void endOnTerminateSignal();
+  // Readable after any caught signal; -1 while there is no session.
+  static int wakeupDescriptor();
+  static void drainWakeups();
+};
