@@ -64,6 +64,8 @@ class DecoderRun {
   void feed(std::string_view bytes) {
     if (bytes.size() > decoder_.room()) keysMayBeLost_ = true;
     decoder_.feed(bytes);
+    // Finding the input empty may settle, as a poll does, when no byte came (the last piece).
+    settleInstantWhenDue();
     decoder_.noteEmptyInput(now_);
     bytesFed_ += bytes.size();
     // The second decoder's clock never moves between settlings: no wait ever ends for it.
@@ -74,11 +76,7 @@ class DecoderRun {
   void advance(Clock::duration step) { now_ += step; }
 
   void poll() {
-    std::optional<Clock::time_point> due = decoder_.deadline();
-    if (due && now_ >= *due) {
-      instantNow_ += kPastEveryDeadline;
-      takeAll(instant_, instantNow_, instantKeys_);
-    }
+    settleInstantWhenDue();
     takeAll(decoder_, now_, keys_);
     std::optional<Clock::time_point> left = decoder_.deadline();
     fuzzCheck(!left || *left > now_, "a sequence whose time is up is settled");
@@ -95,6 +93,14 @@ class DecoderRun {
   }
 
  private:
+  // The second decoder is settled wherever the first one's wait is over.
+  void settleInstantWhenDue() {
+    std::optional<Clock::time_point> due = decoder_.deadline();
+    if (!due || now_ < *due) return;
+    instantNow_ += kPastEveryDeadline;
+    takeAll(instant_, instantNow_, instantKeys_);
+  }
+
   static void takeAll(KeyDecoder& decoder, Clock::time_point now, std::vector<KeyEvent>& keys) {
     decoder.noteEmptyInput(now);
     for (;;) {
