@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "support/listing_text.h"
+#include "surface_data/surface_listing.h"
+#include "surface_data/surface_table.h"
 
 #ifndef SURFACE_BINARY
 #error "SURFACE_BINARY must name the program under measurement"
@@ -28,9 +29,10 @@ constexpr int kRepetitions = 5;
 // The whole table listed over and over, each tile with the same material every time: a good
 // listing of a million lines whose writes are those of one table.
 std::uintmax_t writeListing(const std::filesystem::path& path, int lines) {
-  std::vector<unsigned char> table(kTileCount);
-  for (int tile = 0; tile < kTileCount; ++tile) table[tile] = tile % kSurfaceTypeCount;
-  const std::string once = listingOf(table);
+  std::string once;
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    once += listingLine(tile, static_cast<std::uint8_t>(tile % kSurfaceTypeCount)) + '\n';
+  }
   std::ofstream out(path);
   for (int written = 0; written < lines; written += kTileCount) out << once;
   return (lines + kTileCount - 1) / kTileCount * std::uintmax_t{kTileCount};
