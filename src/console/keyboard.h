@@ -29,7 +29,6 @@ class Keyboard {
   void editLine(LineEditor& line);
   KeyString awaitLineKey(LineEditor& line);
   std::optional<KeyString> nextLineKey();
-  std::optional<KeyString> takeRedirectedByte();
   void writeCharacters(std::string_view text);
 
   TextScreen& screen_;
