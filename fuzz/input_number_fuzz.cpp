@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 
+#include "console/key_reading.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "fuzz_check.h"
@@ -49,7 +50,9 @@ class ScriptedKeys final : public KeySource {
   ScriptedKeys(std::span<const std::uint8_t> bytes, bool console, const TextScreen& screen)
       : bytes_(bytes), script_(bytes), console_(console), screen_(screen) {}
 
-  bool isConsole() const override { return console_; }
+  const KeyReading& reading() const override {
+    return console_ ? keyboardServiceReading() : redirectedByteReading();
+  }
 
   std::optional<KeyEvent> takeKey() override {
     checkPrintCursor(screen_);

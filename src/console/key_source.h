@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+class KeyReading;
+
 // One key press as the PC keyboard service reports it: the character code (0 for an
 // extended key) and the scan code.
 struct KeyEvent {
@@ -16,8 +18,8 @@ struct KeyEvent {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // False when standard input is redirected: keys are then its bytes, untranslated.
-  virtual bool isConsole() const = 0;
+  // How the keyboard reads this source's keys.
+  virtual const KeyReading& reading() const = 0;
   // Console: the next waiting key, or nothing at once when none is waiting.
   // Redirected: the next byte as {byte, 0}, or nothing at the end of the input.
   virtual std::optional<KeyEvent> takeKey() = 0;

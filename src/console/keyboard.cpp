@@ -1,70 +1,21 @@
 #include "console/keyboard.h"
 
+#include "console/key_reading.h"
 #include "console/line_editor.h"
 #include "console/number_reader.h"
 #include "runtime/run_error.h"
-
-namespace {
-
-constexpr std::uint8_t kCtrlC = 3;
-
-struct ScanCodeRange {
-  std::uint8_t first;
-  std::uint8_t last;
-};
-
-// The extended keys that a poll reports; every other one is thrown away.
-constexpr ScanCodeRange kReportedScanCodes[] = {
-    {0x03, 0x03}, {0x0F, 0x0F}, {0x10, 0x19}, {0x1E, 0x26}, {0x2C, 0x32},
-    {0x3B, 0x44}, {0x47, 0x49}, {0x4B, 0x4B}, {0x4D, 0x4D}, {0x4F, 0x8C},
-};
-
-bool isReported(std::uint8_t scanCode) {
-  for (ScanCodeRange range : kReportedScanCodes) {
-    if (scanCode >= range.first && scanCode <= range.last) return true;
-  }
-  return false;
-}
-
-bool isCtrlBreak(KeyEvent event) { return event == KeyEvent{0, 0}; }
-
-// E0h and F0h mark the grey keys of an enhanced keyboard, which read like their keypad twins.
-bool isExtended(KeyEvent event) {
-  return event.character == 0 || event.character == 0xE0 || event.character == 0xF0;
-}
-
-// The KeyString of a key, or nothing for a discarded one.
-std::optional<KeyString> translate(KeyEvent event) {
-  if (isExtended(event)) {
-    if (!isReported(event.scanCode)) return std::nullopt;
-    return KeyString::extended(event.scanCode);
-  }
-  if (event.character == 253) return std::nullopt;
-  return KeyString::character(event.character);
-}
-
-}  // namespace
 
 Keyboard::Keyboard(TextScreen& screen, KeySource& keys) : screen_(screen), keys_(keys) {}
 
 KeyString Keyboard::pollKey() {
   screen_.present();
-  if (!keys_.isConsole()) {
-    std::optional<KeyString> byte = takeRedirectedByte();
-    if (!byte) screen_.endProgram();
-    return *byte;
-  }
-  for (;;) {
-    std::optional<KeyEvent> event = keys_.takeKey();
-    if (!event) return {};
-    // Ctrl+Break is dropped without a trace: a key behind it comes with this poll.
-    if (isCtrlBreak(*event)) continue;
-    return translate(*event).value_or(KeyString{});
-  }
+  KeyTake take = keys_.reading().pollKey(keys_);
+  if (take.inputEnded) screen_.endProgram();
+  return take.key;
 }
 
 void Keyboard::waitForKey() {
-  if (!keys_.isConsole()) return;
+  if (!keys_.reading().waitCanSleep()) return;
   screen_.present();
   keys_.waitForKey();
 }
@@ -110,27 +61,15 @@ KeyString Keyboard::awaitLineKey(LineEditor& line) {
   return *key;
 }
 
-// The next key of the line; nothing only when redirected input has ended. A redirected
-// byte is its character, whatever it is, so a byte 0 is typed into the line like any other.
+// The next key of the line; nothing only when the input has ended.
 std::optional<KeyString> Keyboard::nextLineKey() {
-  if (!keys_.isConsole()) return takeRedirectedByte();
   for (;;) {
-    std::optional<KeyEvent> event = keys_.takeKey();
-    if (!event) {
-      screen_.present();
-      keys_.waitForKey();
-      continue;
-    }
-    // While a line is typed, Ctrl+Break is the break key, as Ctrl+C is.
-    if (isCtrlBreak(*event)) return KeyString::character(kCtrlC);
-    if (std::optional<KeyString> key = translate(*event)) return key;
+    KeyTake take = keys_.reading().lineKey(keys_);
+    if (take.inputEnded) return std::nullopt;
+    if (!take.key.empty()) return take.key;
+    screen_.present();
+    keys_.waitForKey();
   }
-}
-
-std::optional<KeyString> Keyboard::takeRedirectedByte() {
-  std::optional<KeyEvent> byte = keys_.takeKey();
-  if (!byte) return std::nullopt;
-  return KeyString::character(byte->character);
 }
 
 void Keyboard::writeCharacters(std::string_view text) {

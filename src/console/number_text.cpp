@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/text_screen.h"
+#include "console/number_text.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/number_text.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 
@@ -34,8 +35,6 @@ void TextScreen::setColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
     throw RunError(ErrorCode::IllegalFunctionCall);
   }
-  foreground_ = foreground;
-  background_ = background;
   int blink = foreground >= 16 ? 0x80 : 0;
   attribute_ = static_cast<std::uint8_t>((background % 8) * 16 + foreground % 16 + blink);
 }

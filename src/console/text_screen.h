@@ -6,19 +6,6 @@
 #include "console/screen_display.h"
 #include "runtime/numbers.h"
 
-// The text of a number: a sign character, then at most 7 significant digits; 2-13 characters.
-class NumberText {
- public:
-  std::string_view view() const { return {chars_, length_}; }
-  void append(char c) { chars_[length_++] = c; }
-
- private:
-  char chars_[16] = {};
-  std::uint8_t length_ = 0;
-};
-
-NumberText numberToText(Real value);
-
 // The 80 x 25 colour text screen: the cell buffer, the print cursor, the current colour and
 // the scrolling area of rows 1-24. Frames go to a display only when `present` is called.
 class TextScreen {
@@ -72,8 +59,6 @@ class TextScreen {
   CellBuffer cells_;
   int printRow_ = 1;
   int printColumn_ = 1;
-  int foreground_ = 7;
-  int background_ = 0;
   std::uint8_t attribute_ = 0x07;
   bool cursorVisible_ = false;
   CursorShape cursorShape_ = CursorShape::BottomLine;

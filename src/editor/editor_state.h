@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/keyboard.h"
+#include "console/key_string.h"
 #include "runtime/numbers.h"
 
 // The editor's one record. Every number is a single-precision real, also where it only ever

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/number_text.h"
 #include "console/text_screen.h"
 #include "surface_data/surface_table.h"
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/key_reading.h"
 #include "console/key_source.h"
 
 // Keys from a redirected standard input: its bytes, untranslated, read in large blocks.
@@ -11,7 +12,7 @@ class RedirectedKeySource : public KeySource {
  public:
   explicit RedirectedKeySource(int descriptor);
 
-  bool isConsole() const override { return false; }
+  const KeyReading& reading() const override { return redirectedByteReading(); }
   // Waits for the input when none is buffered (a pipe may be slow); nothing at its end.
   std::optional<KeyEvent> takeKey() override;
   bool keyWaiting() override { return next_ < end_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/key_reading.h"
 #include "console/key_source.h"
 #include "platform/key_decoder.h"
 
@@ -14,7 +15,7 @@ class TerminalKeySource : public KeySource {
   // Takes terminfo's key strings when terminfo is set up.
   TerminalKeySource(int descriptor, std::uint8_t eraseCharacter);
 
-  bool isConsole() const override { return true; }
+  const KeyReading& reading() const override { return keyboardServiceReading(); }
   std::optional<KeyEvent> takeKey() override;
   bool keyWaiting() override;
   void waitForKey() override;

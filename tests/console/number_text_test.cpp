@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <string>
 
-#include "console/text_screen.h"
+#include "console/number_text.h"
 #include "support/case_name.h"
 
 namespace {

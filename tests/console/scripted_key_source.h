@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/key_reading.h"
 #include "console/key_source.h"
 
 // Keys by name, as the keyboard service delivers them. Ordinary keys carry their character;
@@ -101,7 +102,9 @@ class ScriptedKeySource final : public KeySource {
 
   int waits() const { return waits_; }
 
-  bool isConsole() const override { return console_; }
+  const KeyReading& reading() const override {
+    return console_ ? keyboardServiceReading() : redirectedByteReading();
+  }
 
   std::optional<KeyEvent> takeKey() override {
     if (!keyWaiting()) return std::nullopt;

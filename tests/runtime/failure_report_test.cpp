@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/key_reading.h"
 #include "console/key_source.h"
 #include "console/text_screen.h"
 #include "runtime/run_error.h"
@@ -17,7 +18,7 @@ class PromptKeys : public KeySource {
   int late = 0;
   int discards = 0;
   int taken = 0;
-  bool isConsole() const override { return true; }
+  const KeyReading& reading() const override { return keyboardServiceReading(); }
   std::optional<KeyEvent> takeKey() override {
     if (early == 0) return std::nullopt;
     --early;
