@@ -182,10 +182,21 @@ TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
   editor.keys.thenOneByOne({kF1});  // the script ends while the help screen waits
   EXPECT_TRUE(editor.run());
   EXPECT_EQ(editor.text(4, 1, 10), "          ");
-  const std::string first = "       [~] = none         [8] = snow           [SPACE] = Advance Mode";
-  const std::string last = "                                                 [ESC] = quit";
-  EXPECT_EQ(editor.text(5, 1, 80), first + std::string(80 - first.size(), ' '));
-  EXPECT_EQ(editor.text(13, 1, 80), last + std::string(80 - last.size(), ' '));
+  const std::string lines[] = {
+      "       [~] = none         [8] = snow           [SPACE] = Advance Mode",
+      "       [1] = stone        [9] = ice                [G] = go to ART #",
+      "       [2] = metal        [0] = leaves",
+      "       [3] = wood         [-] = cloth           [HOME] = go to ART 0",
+      "       [4] = flesh        [+] = plant            [END] = go to ART 18",
+      "       [5] = water        [{] = goo          [PAGE UP] = prev page",
+      "       [6] = dirt         [}] = lava         [PAGE DN] = next page",
+      "       [7] = clay                             [ARROWS] = move around",
+      "                                                 [ESC] = quit",
+  };
+  int lineRow = 5;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(editor.text(lineRow++, 1, 80), line + std::string(80 - line.size(), ' '));
+  }
   for (int row = 2; row <= 17; ++row) EXPECT_EQ(editor.screen.attributeAt(row, 80), 0x20);
   EXPECT_EQ(editor.screen.attributeAt(18, 1), 0x47);
 }
