@@ -60,8 +60,6 @@ constexpr std::string_view kUnderscores =
     "________________________________________________________________________________";
 constexpr std::string_view kBlanks20 = "                    ";
 
-Real plus(Real value, Wide step) { return storeReal(static_cast<Wide>(value) + step); }
-
 }  // namespace
 
 Editor::Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files)
@@ -111,11 +109,11 @@ void Editor::runCommands() {
 void Editor::runPageCommands() {
   const KeyString& key = state_.key;
   if (key.isExtended(scan_code::kPageUp)) {
-    state_.page = plus(state_.page, -1);
+    state_.page = storeSum(state_.page, -1);
     state_.redraw = 1;
   }
   if (key.isExtended(scan_code::kPageDown)) {
-    state_.page = plus(state_.page, 1);
+    state_.page = storeSum(state_.page, 1);
     state_.redraw = 1;
   }
   if (key.isExtended(scan_code::kHome)) {
@@ -131,19 +129,19 @@ void Editor::runPageCommands() {
 void Editor::runCursorCommands() {
   const KeyString& key = state_.key;
   if (key.isExtended(scan_code::kUp)) {
-    state_.row = plus(state_.row, -1);
+    state_.row = storeSum(state_.row, -1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kDown)) {
-    state_.row = plus(state_.row, 1);
+    state_.row = storeSum(state_.row, 1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kLeft)) {
-    state_.column = plus(state_.column, -1);
+    state_.column = storeSum(state_.column, -1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kRight)) {
-    state_.column = plus(state_.column, 1);
+    state_.column = storeSum(state_.column, 1);
     view_.moveCursor();
   }
 }
@@ -158,7 +156,7 @@ void Editor::runMaterialCommands() {
 }
 
 void Editor::runAdvanceCommands() {
-  if (state_.key.isCharacter(' ')) state_.advance = plus(state_.advance, 1);
+  if (state_.key.isCharacter(' ')) state_.advance = storeSum(state_.advance, 1);
   if (state_.advance > 1) state_.advance = 0;
   if (state_.key.isCharacter(' ')) {
     screen_.setColor(4, 7);
@@ -194,7 +192,7 @@ void Editor::setMaterial() {
   screen_.printText(materialLabels_[toInt16(state_.material)], true);
   table_.writeByte(view_.cursorCellPosition(),
                    static_cast<std::uint8_t>(toInt16(state_.material)));
-  if (state_.advance == 1) state_.column = plus(state_.column, 1);
+  if (state_.advance == 1) state_.column = storeSum(state_.column, 1);
   view_.moveCursor();
 }
 
