@@ -44,6 +44,12 @@ class CountingFileSystem final : public FileSystem {
   PosixFileSystem real_;
 };
 
+enum class RunEnd { ScriptUsedUp, ProgramEnded };
+
+void PrintTo(RunEnd end, std::ostream* out) {
+  *out << (end == RunEnd::ScriptUsedUp ? "the script used up" : "the program ended");
+}
+
 // One run of the editor over a script of keys, in a fresh directory.
 struct EditorRun {
   TempDirectory directory;
@@ -54,14 +60,18 @@ struct EditorRun {
   CountingFileSystem files;
   Editor editor{screen, keyboard, files};
 
-  // Runs until the script is used up; false when the program ended by itself.
-  bool run() {
+  // Runs until the script is used up or the program ends by itself, and says which.
+  RunEnd run() {
     try {
       editor.run();
     } catch (const ScriptedKeySource::Exhausted&) {
-      return true;
+      return RunEnd::ScriptUsedUp;
+    } catch (const ProgramEnd& end) {
+      exitStatus = end.exitStatus;
+      return RunEnd::ProgramEnded;
     }
   }
+  int exitStatus = -1;  // once the program ended
   std::string text(int row, int column, int length) const {
     std::string shown;
     for (int i = 0; i < length; ++i) shown += static_cast<char>(screen.characterAt(row, column + i));
@@ -103,7 +113,7 @@ KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typ
 TEST_P(PageCommands, ShowTheRightPage) {
   EditorRun editor;
   editor.keys.thenOneByOne(GetParam().keys);
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.firstTileLabel(), GetParam().firstTile);
   EXPECT_EQ(editor.archiveNumber(), GetParam().archive);
 }
@@ -146,7 +156,7 @@ TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
 TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
   EditorRun editor;
   editor.keys.thenOneByOne({kPageDown, kLeft, character(' '), character('5')});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.file().size(), 256u);
   EXPECT_EQ(editor.file()[255], 5);
   EXPECT_EQ(editor.text(17, 75, 6), "water ");
@@ -159,7 +169,7 @@ TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
 TEST(Editor, HelpClosedByAMaterialKeyWritesThatMaterial) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kF1, character('5')});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.file(), (std::vector<unsigned char>{0, 5}));
   EXPECT_EQ(editor.text(2, 15, 6), "water ");
   EXPECT_EQ(editor.text(5, 1, 10), "  24----- ") << "the page is drawn again";
@@ -170,7 +180,7 @@ TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
   for (KeyEvent closing : {kEscape, kF1, kPageDown}) {
     EditorRun editor;
     editor.keys.thenOneByOne({kF1, closing});
-    EXPECT_TRUE(editor.run()) << "the program ended although the key only closes help";
+    EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp) << "the key only closes help";
     EXPECT_EQ(editor.firstTileLabel(), label(0));
     EXPECT_EQ(editor.text(5, 1, 10), "  24----- ");
     EXPECT_EQ(editor.screen.attributeAt(5, 1), 0x13);
@@ -180,7 +190,7 @@ TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
 TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
   EditorRun editor;
   editor.keys.thenOneByOne({kF1});  // the script ends while the help screen waits
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.text(4, 1, 10), "          ");
   const std::string lines[] = {
       "       [~] = none         [8] = snow           [SPACE] = Advance Mode",
@@ -209,7 +219,7 @@ TEST(Editor, CaptionCharactersAndCapitalGDoNothing) {
     if (!startUp) startUp = editor.screen.cells();
     EXPECT_EQ(editor.screen.cells(), *startUp);
   });
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.screen.cells(), *startUp);
   EXPECT_EQ(editor.files.reads, 128) << "nothing was redrawn after start-up";
   EXPECT_EQ(editor.files.writes, 0);
@@ -221,7 +231,7 @@ TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
   std::vector<unsigned char> bytes(100, 1);
   writeFile("surface.dat", bytes);
   editor.keys.thenOneByOne(joined({{kPageDown}, repeated(kDown, 9), typed("7")}));
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   bytes.resize(201);
   bytes[200] = 7;
   EXPECT_EQ(editor.file(), bytes);
@@ -240,7 +250,7 @@ TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
   editor.keys.onTake([&](KeyEvent key) {
     if (key == character('1')) shown = editor.text(10, 5, 6);
   });
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   ASSERT_EQ(shown, "snow  ") << "the cell showed the byte at offset 128";
   bytes[128] = 1;
   EXPECT_EQ(editor.file(), bytes);
@@ -249,7 +259,7 @@ TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
 TEST(Editor, ArrowsNeverReadTheFile) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.files.reads, 128) << "only the start-up page";
   EXPECT_EQ(editor.text(18, 38, 6), " 119  ") << "(0,0) up to row 15, left into row 14";
 }
@@ -257,11 +267,11 @@ TEST(Editor, ArrowsNeverReadTheFile) {
 TEST(Editor, SpaceTwiceLeavesAdvanceModeOff) {
   EditorRun editor;
   editor.keys.thenOneByOne(typed(" "));
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.text(20, 33, 17), "Advance Mode: ON ");
   EditorRun again;
   again.keys.thenOneByOne(typed("  3"));
-  EXPECT_TRUE(again.run());
+  EXPECT_EQ(again.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(again.text(20, 33, 17), "Advance Mode: OFF");
   EXPECT_EQ(again.text(18, 38, 3), " 0 ") << "no advance after the material key";
   EXPECT_EQ(again.screen.attribute(), 0x07);
@@ -270,12 +280,8 @@ TEST(Editor, SpaceTwiceLeavesAdvanceModeOff) {
 TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
   EditorRun editor;
   editor.keys.thenOneByOne({kEscape});
-  try {
-    editor.run();
-    FAIL() << "Escape did not end the program";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitStatus, 0);
-  }
+  ASSERT_EQ(editor.run(), RunEnd::ProgramEnded);
+  EXPECT_EQ(editor.exitStatus, 0);
   EXPECT_EQ(editor.text(1, 1, 80), std::string(80, ' '));
   std::string credits = editor.text(2, 1, 80);
   EXPECT_EQ(credits.substr(0, 2), "  ");
@@ -354,7 +360,7 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
     check();
     ++checked;
   });
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   model.apply(keys.back());
   check();
   EXPECT_EQ(checked, keys.size());
