@@ -41,7 +41,7 @@ class ShellTest : public ::testing::Test {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 struct ArgumentCase {

@@ -29,7 +29,7 @@ class StartupTest : public ::testing::Test {
     return readFile(surfacePath());
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 struct StartupCase {

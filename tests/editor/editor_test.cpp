@@ -11,6 +11,7 @@
 #include "platform/posix_file_system.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "support/byte_files.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
 
@@ -52,7 +53,7 @@ void PrintTo(RunEnd end, std::ostream* out) {
 
 // One run of the editor over a script of keys, in a fresh directory.
 struct EditorRun {
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   NoDisplay display;
   TextScreen screen{display};
   ScriptedKeySource keys;

@@ -7,6 +7,7 @@
 
 #include "console/text_screen.h"
 #include "platform/posix_file_system.h"
+#include "support/byte_files.h"
 #include "support/temp_directory.h"
 #include "surface_data/surface_table.h"
 
@@ -71,7 +72,7 @@ ExpectedScreen expectedPage(int page, int cursorRow, int cursorColumn,
 }
 
 struct PageViewFixture : ::testing::Test {
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   NoDisplay display;
   TextScreen screen{display};
   PosixFileSystem files;
