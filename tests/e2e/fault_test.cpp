@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "e2e_support.h"
-#include "editor_model.h"
-#include "editor_screen.h"
-#include "harness/expected_screen.h"
+#include "harness/screen_differences.h"
+#include "support/editor_model.h"
+#include "support/editor_screen.h"
 #include "support/case_name.h"
 
 using namespace std::chrono_literals;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "e2e_support.h"
-#include "editor_model.h"
+#include "support/editor_model.h"
 
 extern char** environ;
 

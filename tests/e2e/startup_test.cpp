@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "editor_screen.h"
-#include "harness/expected_screen.h"
+#include "harness/screen_differences.h"
+#include "support/editor_screen.h"
 #include "support/case_name.h"
 
 namespace {
