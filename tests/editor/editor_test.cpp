@@ -12,6 +12,7 @@
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 #include "support/byte_files.h"
+#include "support/editor_model.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
 
@@ -106,6 +107,21 @@ void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 class PageCommands : public ::testing::TestWithParam<PageCase> {};
 
 KeyBatch repeated(KeyEvent key, int times) { return KeyBatch(static_cast<std::size_t>(times), key); }
+
+// What a key does to the model: the cursor, page and material keys, and Space.
+void apply(EditorModel& model, KeyEvent key) {
+  if (key == kUp) model.moveCursor(-1, 0);
+  if (key == kDown) model.moveCursor(1, 0);
+  if (key == kLeft) model.moveCursor(0, -1);
+  if (key == kRight) model.moveCursor(0, 1);
+  if (key == kPageUp) model.turnPage(-1);
+  if (key == kPageDown) model.turnPage(1);
+  if (key == kHome) model.showPage(0);
+  if (key == kEnd) model.showPage(36);
+  if (key == character(' ')) model.toggleAdvance();
+  std::size_t material = EditorModel::kMaterialKeys.find(static_cast<char>(key.character));
+  if (material != std::string_view::npos) model.setMaterial(static_cast<int>(material));
+}
 
 KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typedLine), {kEnter}}); }
 
@@ -298,39 +314,6 @@ TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
 
 // Thousands of random keys against a small model of the cursor, the page and the file.
 TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
-  struct Model {
-    int page = 0, row = 0, column = 0;
-    bool advance = false;
-    std::vector<unsigned char> file;
-    void right() {
-      if (++column == 8) {
-        column = 0;
-        row = (row + 1) % 16;
-      }
-    }
-    void apply(KeyEvent key) {
-      if (key == kUp) row = (row + 15) % 16;
-      if (key == kDown) row = (row + 1) % 16;
-      if (key == kLeft && --column < 0) {
-        column = 7;
-        row = (row + 15) % 16;
-      }
-      if (key == kRight) right();
-      if (key == kPageUp) page = (page + 47) % 48;
-      if (key == kPageDown) page = (page + 1) % 48;
-      if (key == kHome) page = 0;
-      if (key == kEnd) page = 36;
-      if (key == character(' ')) advance = !advance;
-      for (const SurfaceType& type : kSurfaceTypes) {
-        if (key != character(static_cast<std::uint8_t>(type.key))) continue;
-        std::size_t tile = static_cast<std::size_t>(page * 128 + row * 8 + column);
-        if (file.size() <= tile) file.resize(tile + 1);
-        file[tile] = type.number;
-        if (advance) right();
-      }
-    }
-  };
-
   std::mt19937 random(20261222);
   KeyBatch keys;
   const KeyBatch choices = joined({{kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd},
@@ -339,10 +322,10 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
 
   EditorRun editor;
   editor.keys.thenOneByOne(keys);
-  Model model;
+  EditorModel model;
   std::size_t checked = 0;
   auto check = [&] {
-    int tile = model.page * 128 + model.row * 8 + model.column;
+    int tile = model.cursorTile();
     ASSERT_EQ(editor.file(), model.file) << "after key " << checked;
     ASSERT_EQ(editor.text(18, 38, 6).substr(0, std::to_string(tile).size() + 2),
               " " + std::to_string(tile) + " ")
@@ -357,12 +340,12 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
     ASSERT_EQ(editor.screen.attributeAt(model.row + 2, model.column * 10 + 5), 0x20);
   };
   editor.keys.onTake([&](KeyEvent) {
-    if (checked > 0) model.apply(keys[checked - 1]);
+    if (checked > 0) apply(model, keys[checked - 1]);
     check();
     ++checked;
   });
   EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
-  model.apply(keys.back());
+  apply(model, keys.back());
   check();
   EXPECT_EQ(checked, keys.size());
 }
