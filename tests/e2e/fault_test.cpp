@@ -21,9 +21,9 @@
 
 #include "e2e_support.h"
 #include "harness/screen_differences.h"
+#include "support/case_name.h"
 #include "support/editor_model.h"
 #include "support/editor_screen.h"
-#include "support/case_name.h"
 
 using namespace std::chrono_literals;
 
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminateCase{"TermAtThePrompt", SIGTERM, true},
                       TerminateCase{"HangupInTheKeyLoop", SIGHUP, false},
                       TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
-    [](const ::testing::TestParamInfo<TerminateCase>& info) { return info.param.name; });
+    OwnName());
 
 char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

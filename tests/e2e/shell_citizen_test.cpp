@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_P(Arguments, AnswerOnTheRightStreamWithoutTouchingTheTerminalOrCreatingTheT
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kArgumentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         OwnName());
 
 TEST_F(ShellTest, AScriptRunsHeadlessUnderATerminalTooSmallForTheEditor) {
   writeFile(path("keys"), " 123");

@@ -7,8 +7,8 @@
 
 #include "e2e_support.h"
 #include "harness/screen_differences.h"
-#include "support/editor_screen.h"
 #include "support/case_name.h"
+#include "support/editor_screen.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"EmptyFile", std::vector<unsigned char>{}},
                       StartupCase{"ShortFile", std::vector<unsigned char>{0, 3, 255, 14, 15, 10}},
                       StartupCase{"EveryByteKind", everyByteKind()}),
-    [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+    OwnName());
 
 TEST_F(StartupTest, EscapeEndsWithTheTerminalGivenBack) {
   PtySession session(editorIn(directory_.path()));

@@ -12,6 +12,7 @@
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 #include "support/byte_files.h"
+#include "support/case_name.h"
 #include "support/editor_model.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"GoToAnEditedLine", joined({typed("g12"), {kBackspace, kHome, kInsert},
                                               typed("2"), {kEnter}}),
                  label(5376), printedArchive(21)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    OwnName());
 
 TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
   EditorRun editor;
