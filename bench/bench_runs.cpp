@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "editor_driver.h"
-#include "harness/scratch_directory.h"
+#include "support/temp_directory.h"
 #include "process_probe.h"
 #include "scripted_edits.h"
 
@@ -146,7 +146,7 @@ void measureSessions(const SessionOptions& editorOptions, const SessionOptions& 
 
 std::vector<double> measureScriptedEdits(const std::filesystem::path& editor) {
   progress("scripted edits");
-  const ScratchDirectory directory;
+  const TempDirectory directory;
   const std::filesystem::path keys = directory.path() / "keys";
   const std::filesystem::path surface = directory.path() / "surface.dat";
   writeFile(keys, scriptedEditKeys(kScriptedKeys));
@@ -186,9 +186,9 @@ std::vector<std::pair<std::string, std::filesystem::path>> installedPeers() {
 BenchFigures runBenchmarks(const BenchPrograms& programs,
                            const std::vector<std::pair<std::string, std::filesystem::path>>& peers) {
   BenchFigures figures;
-  const ScratchDirectory floorDirectory;
-  const ScratchDirectory editorDirectory;
-  const ScratchDirectory peerDirectory;
+  const TempDirectory floorDirectory;
+  const TempDirectory editorDirectory;
+  const TempDirectory peerDirectory;
   writeFile(editorDirectory.path() / "surface.dat", surfaceFixture());
   writeFile(peerDirectory.path() / "surface.dat", surfaceFixture());
   const SessionOptions editor = sessionFor(programs.editor, editorDirectory.path());

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "support/case_name.h"
+
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -39,6 +41,8 @@ struct LeastBytesCase {
   std::function<void(ScreenFrame& before, ScreenFrame& after)> change;
   std::size_t expected;
 };
+
+void PrintTo(const LeastBytesCase& c, std::ostream* out) { *out << c.name; }
 
 class LeastBytesTest : public ::testing::TestWithParam<LeastBytesCase> {};
 
@@ -144,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                          after.cursorColumn = 9;
                        },
                        0}),
-    [](const ::testing::TestParamInfo<LeastBytesCase>& info) { return info.param.name; });
+    OwnName());
 
 TEST(LeastBytes, OneSequenceSetsTheCursorShapeAndBlinking) {
   ScreenFrame before = blankFrame();

@@ -60,9 +60,9 @@ void PageView::drawPage() {
   table_.followName();
   screen_.setPosition(2, 1);
   const Real first = storeReal(static_cast<Wide>(state_.page) * 128);
-  const Real last = storeReal(static_cast<Wide>(first) + 127);
+  const Real last = storeSum(first, 127);
   std::size_t cell = 0;
-  for (Real tile = first; tile <= last; tile = storeReal(static_cast<Wide>(tile) + 1)) {
+  for (Real tile = first; tile <= last; tile = storeSum(tile, 1)) {
     drawTile(tile, positionsRead_[cell++]);
   }
 
@@ -98,11 +98,11 @@ void PageView::drawTile(Real tile, std::int32_t& position) {
 void PageView::moveCursor() {
   if (state_.column < 0) {
     state_.column = 7;
-    state_.row = storeReal(static_cast<Wide>(state_.row) - 1);
+    state_.row = storeSum(state_.row, -1);
   }
   if (state_.column > 7) {
     state_.column = 0;
-    state_.row = storeReal(static_cast<Wide>(state_.row) + 1);
+    state_.row = storeSum(state_.row, 1);
   }
   if (state_.row < 0) state_.row = 15;
   if (state_.row > 15) state_.row = 0;
@@ -116,7 +116,7 @@ void PageView::moveCursor() {
   screen_.setPosition(18, 38);
   state_.cursorPosition = storeReal(static_cast<Wide>(state_.page) * 128 + 1 + state_.column +
                                     static_cast<Wide>(state_.row) * 8);
-  screen_.printNumber(storeReal(static_cast<Wide>(state_.cursorPosition) - 1), true);
+  screen_.printNumber(storeSum(state_.cursorPosition, -1), true);
 }
 
 std::int32_t PageView::cursorCellPosition() const {

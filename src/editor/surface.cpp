@@ -11,17 +11,46 @@ constexpr std::uint8_t kEscape = 27;
 constexpr Real kLastPage = 47;
 constexpr Real kEndPage = 36;
 
-constexpr std::string_view kHelpLines[] = {
-    "       [~] = none         [8] = snow           [SPACE] = Advance Mode",
-    "       [1] = stone        [9] = ice                [G] = go to ART #",
-    "       [2] = metal        [0] = leaves",
-    "       [3] = wood         [-] = cloth           [HOME] = go to ART 0",
-    "       [4] = flesh        [+] = plant            [END] = go to ART 18",
-    "       [5] = water        [{] = goo          [PAGE UP] = prev page",
-    "       [6] = dirt         [}] = lava         [PAGE DN] = next page",
-    "       [7] = clay                             [ARROWS] = move around",
-    "                                                 [ESC] = quit",
+// The help screen: the materials in two columns from the table, 0-7 and 8-14, then a
+// column of commands whose " = " line up.
+constexpr int kHelpLineCount = 9;
+constexpr int kMaterialsPerColumn = 8;
+constexpr int kMaterialColumns[] = {8, 27};
+constexpr int kCommandEqualsColumn = 55;
+
+struct HelpCommand {
+  std::string_view key;
+  std::string_view action;
 };
+
+constexpr HelpCommand kHelpCommands[kHelpLineCount] = {
+    {"[SPACE]", "Advance Mode"}, {"[G]", "go to ART #"},     {"", ""},
+    {"[HOME]", "go to ART 0"},   {"[END]", "go to ART 18"},  {"[PAGE UP]", "prev page"},
+    {"[PAGE DN]", "next page"},  {"[ARROWS]", "move around"}, {"[ESC]", "quit"},
+};
+
+void printHelpEntry(TextScreen& screen, int column, std::string_view key,
+                    std::string_view meaning) {
+  screen.tabTo(column);
+  screen.printText(key, false);
+  screen.printText(" = ", false);
+  screen.printText(meaning, false);
+}
+
+void printHelpLine(TextScreen& screen, int line) {
+  for (int side = 0; side < 2; ++side) {
+    int number = side * kMaterialsPerColumn + line;
+    if (line >= kMaterialsPerColumn || number >= kSurfaceTypeCount) continue;
+    const SurfaceType& type = kSurfaceTypes[static_cast<std::size_t>(number)];
+    printHelpEntry(screen, kMaterialColumns[side], type.helpCaption, type.helpName);
+  }
+  const HelpCommand& command = kHelpCommands[line];
+  if (!command.key.empty()) {
+    int column = kCommandEqualsColumn - static_cast<int>(command.key.size());
+    printHelpEntry(screen, column, command.key, command.action);
+  }
+  screen.printText("", true);
+}
 
 constexpr std::string_view kCredits =
     "  KESTRAVIN 1999     http://www.example.org/kestravin/     surface@example.com";
@@ -30,8 +59,6 @@ static_assert(kCredits.size() == 78);
 constexpr std::string_view kUnderscores =
     "________________________________________________________________________________";
 constexpr std::string_view kBlanks20 = "                    ";
-
-Real plus(Real value, Wide step) { return storeReal(static_cast<Wide>(value) + step); }
 
 }  // namespace
 
@@ -82,11 +109,11 @@ void Editor::runCommands() {
 void Editor::runPageCommands() {
   const KeyString& key = state_.key;
   if (key.isExtended(scan_code::kPageUp)) {
-    state_.page = plus(state_.page, -1);
+    state_.page = storeSum(state_.page, -1);
     state_.redraw = 1;
   }
   if (key.isExtended(scan_code::kPageDown)) {
-    state_.page = plus(state_.page, 1);
+    state_.page = storeSum(state_.page, 1);
     state_.redraw = 1;
   }
   if (key.isExtended(scan_code::kHome)) {
@@ -102,19 +129,19 @@ void Editor::runPageCommands() {
 void Editor::runCursorCommands() {
   const KeyString& key = state_.key;
   if (key.isExtended(scan_code::kUp)) {
-    state_.row = plus(state_.row, -1);
+    state_.row = storeSum(state_.row, -1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kDown)) {
-    state_.row = plus(state_.row, 1);
+    state_.row = storeSum(state_.row, 1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kLeft)) {
-    state_.column = plus(state_.column, -1);
+    state_.column = storeSum(state_.column, -1);
     view_.moveCursor();
   }
   if (key.isExtended(scan_code::kRight)) {
-    state_.column = plus(state_.column, 1);
+    state_.column = storeSum(state_.column, 1);
     view_.moveCursor();
   }
 }
@@ -129,7 +156,7 @@ void Editor::runMaterialCommands() {
 }
 
 void Editor::runAdvanceCommands() {
-  if (state_.key.isCharacter(' ')) state_.advance = plus(state_.advance, 1);
+  if (state_.key.isCharacter(' ')) state_.advance = storeSum(state_.advance, 1);
   if (state_.advance > 1) state_.advance = 0;
   if (state_.key.isCharacter(' ')) {
     screen_.setColor(4, 7);
@@ -165,7 +192,7 @@ void Editor::setMaterial() {
   screen_.printText(materialLabels_[toInt16(state_.material)], true);
   table_.writeByte(view_.cursorCellPosition(),
                    static_cast<std::uint8_t>(toInt16(state_.material)));
-  if (state_.advance == 1) state_.column = plus(state_.column, 1);
+  if (state_.advance == 1) state_.column = storeSum(state_.column, 1);
   view_.moveCursor();
 }
 
@@ -175,7 +202,7 @@ void Editor::showHelp() {
   for (int i = 0; i < 64; ++i) screen_.printText(kBlanks20, false);
   screen_.setPosition(4, 1);
   screen_.printText("", true);
-  for (std::string_view line : kHelpLines) screen_.printText(line, true);
+  for (int line = 0; line < kHelpLineCount; ++line) printHelpLine(screen_, line);
   screen_.setColor(7, 0);
   for (state_.key = keyboard_.pollKey(); state_.key.empty(); state_.key = keyboard_.pollKey()) {
     keyboard_.waitForKey();

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kEscapeByte = '\x1b';
-constexpr KeyEvent kEscapeKey{27, 0x01};
+constexpr KeyEvent kEscapeKey{27, pc_scan_codes::kEscapeKey};
 
 // One decoding step at the start of the pending bytes: how many bytes it takes (0: more
 // bytes are needed) and the key they make, if any.
@@ -101,13 +101,13 @@ Step decodeUtf8(std::string_view bytes, bool timeIsUp) {
 }
 
 KeyEvent plainKey(std::uint8_t byte, std::uint8_t eraseCharacter) {
-  if (byte == 0) return {0, 0x03};  // Ctrl+2
-  if (byte == eraseCharacter || byte == 8) return {8, 0x0E};
+  if (byte == 0) return {0, pc_scan_codes::typingKey('2')};  // Ctrl+2
+  if (byte == eraseCharacter || byte == 8) return {8, pc_scan_codes::kBackspaceKey};
   switch (byte) {
-    case 9: return {9, 0x0F};
-    case 13: return {13, 0x1C};
+    case 9: return {9, pc_scan_codes::kTabKey};
+    case 13: return {13, pc_scan_codes::kEnterKey};
     case 27: return kEscapeKey;
-    case 127: return {127, 0x0E};  // Ctrl+Backspace
+    case 127: return {127, pc_scan_codes::kBackspaceKey};  // Ctrl+Backspace
     default: break;
   }
   if (byte <= 26) return {byte, pc_scan_codes::letterKey(static_cast<char>('a' + byte - 1))};

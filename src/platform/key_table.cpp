@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/scan_codes.h"
 #include "platform/pc_scan_codes.h"
 
 // Last: term.h defines macros with everyday names.
@@ -16,32 +17,9 @@ const std::string kSs3 = "\x1bO";
 
 KeyEvent extended(std::uint8_t scanCode) { return {0, scanCode}; }
 
-// A key of the cursor block or a function key with its PC scan codes alone and with Shift,
-// Ctrl and Alt; 0 where the PC keyboard has no code. Shift leaves a cursor key as it is.
-struct PcKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr PcKey kUp{0x48, 0x48, 0x8D, 0x98};
-constexpr PcKey kDown{0x50, 0x50, 0x91, 0xA0};
-constexpr PcKey kRight{0x4D, 0x4D, 0x74, 0x9D};
-constexpr PcKey kLeft{0x4B, 0x4B, 0x73, 0x9B};
-constexpr PcKey kKeypadCenter{0x4C, 0x4C, 0x8F, 0};
-constexpr PcKey kHome{0x47, 0x47, 0x77, 0x97};
-constexpr PcKey kEnd{0x4F, 0x4F, 0x75, 0x9F};
-constexpr PcKey kPageUp{0x49, 0x49, 0x84, 0x99};
-constexpr PcKey kPageDown{0x51, 0x51, 0x76, 0xA1};
-constexpr PcKey kInsert{0x52, 0x52, 0x92, 0xA2};
-constexpr PcKey kDelete{0x53, 0x53, 0x93, 0xA3};
-constexpr std::uint8_t kShiftTab = 0x0F;
-
-// F1-F12: F1-F10 count up from 3Bh, 54h, 5Eh and 68h; F11 and F12 came later.
-constexpr PcKey functionKey(int number) {
-  if (number == 11) return {0x85, 0x87, 0x89, 0x8B};
-  if (number == 12) return {0x86, 0x88, 0x8A, 0x8C};
-  auto code = [number](int base) { return static_cast<std::uint8_t>(base + number); };
-  return {code(0x3A), code(0x53), code(0x5D), code(0x67)};
-}
+using PcKey = scan_code::KeyCodes;
+using namespace scan_code::key;
+using pc_scan_codes::kShiftTab;
 
 // The xterm modifier parameter: 2 Shift, 3 Alt, 5 Ctrl. Other combinations have no PC code.
 void addModified(KeyTable& table, const std::string& prefix, char final, PcKey key) {
@@ -104,7 +82,7 @@ void addFunctionKeyLetters(KeyTable& table) {
 
 // The keypad in application mode, in case the terminal was left in it.
 void addApplicationKeypad(KeyTable& table) {
-  table.add(kSs3 + 'M', {13, 0x1C});
+  table.add(kSs3 + 'M', {13, pc_scan_codes::kEnterKey});
   const std::string finals = "jklmnoXpqrstuvwxy";
   const std::string characters = "*+,-./=0123456789";
   for (std::size_t index = 0; index < finals.size(); ++index) {
@@ -132,10 +110,10 @@ void addAltKeys(KeyTable& table) {
     addAlt(key.plain, key.altCode);
     addAlt(key.shifted, key.altCode);
   }
-  addAlt('\r', pc_scan_codes::kAltEnter);
+  addAlt('\r', pc_scan_codes::kEnterKey);
   addAlt('\t', pc_scan_codes::kAltTab);
-  addAlt('\b', pc_scan_codes::kAltBackspace);
-  addAlt('\x7f', pc_scan_codes::kAltBackspace);
+  addAlt('\b', pc_scan_codes::kBackspaceKey);
+  addAlt('\x7f', pc_scan_codes::kBackspaceKey);
 }
 
 void addTerminfoString(KeyTable& table, const std::string& name, std::uint8_t code) {

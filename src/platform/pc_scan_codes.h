@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Scan codes of the PC keyboard's typing keys (US layout), for the keys whose character
-// alone does not say everything: the keys under Alt, the digit row, the space bar.
+// alone does not say everything: the keys under Alt, the digit row, the space bar. The
+// extended keys are console/scan_codes.h's.
 namespace pc_scan_codes {
 
 inline constexpr std::string_view kTopLetterRow = "qwertyuiop";   // 10h-19h
@@ -29,8 +30,13 @@ inline constexpr PunctuationKey kAltPunctuation[] = {
     {'[', '{', kAltLeftBracket}, {']', '}', 0x1B}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
     {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},
 };
-inline constexpr std::uint8_t kAltBackspace = 0x0E;
-inline constexpr std::uint8_t kAltEnter = 0x1C;
+// The keys that type a control character. Alt with Backspace or Enter, and Shift with Tab,
+// give the key's own code with no character; Alt+Tab has a code of its own.
+inline constexpr std::uint8_t kEscapeKey = 0x01;
+inline constexpr std::uint8_t kBackspaceKey = 0x0E;
+inline constexpr std::uint8_t kTabKey = 0x0F;
+inline constexpr std::uint8_t kEnterKey = 0x1C;
+inline constexpr std::uint8_t kShiftTab = kTabKey;
 inline constexpr std::uint8_t kAltTab = 0xA5;
 
 // The scan code of the letter key (either case), or 0 for any other character.

@@ -22,6 +22,8 @@ Real storeReal(Wide value) {
   return stored;
 }
 
+Real storeSum(Real value, Wide step) { return storeReal(static_cast<Wide>(value) + step); }
+
 std::int16_t toInt16(Wide value) {
   return static_cast<std::int16_t>(roundHalfEven(value, -32768.0L, 32767.0L));
 }

@@ -10,6 +10,8 @@ using Wide = long double;
 // Rounds a worked-out value to single precision, to nearest with ties to even; a value
 // beyond the single range fails with "Overflow".
 Real storeReal(Wide value);
+// A real moved by a step, the sum worked out in Wide and rounded once when stored.
+Real storeSum(Real value, Wide step);
 
 // Real-to-integer conversions: round to nearest, ties to even; "Overflow" outside the range.
 std::int16_t toInt16(Wide value);        // rows, columns, tab columns, indexes

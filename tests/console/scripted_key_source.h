@@ -11,6 +11,7 @@
 
 #include "console/key_reading.h"
 #include "console/key_source.h"
+#include "console/scan_codes.h"
 
 // Keys by name, as the keyboard service delivers them. Ordinary keys carry their character;
 // their scan code does not matter to the program, so the helpers leave it 0.
@@ -30,20 +31,20 @@ inline constexpr KeyEvent kEscape = character(27);
 inline constexpr KeyEvent kCtrlC = character(3);
 inline constexpr KeyEvent kCtrlT = character(20);
 inline constexpr KeyEvent kCtrlBreak{0, 0};
-inline constexpr KeyEvent kF1 = extended(0x3B);
-inline constexpr KeyEvent kHome = extended(0x47);
-inline constexpr KeyEvent kUp = extended(0x48);
-inline constexpr KeyEvent kPageUp = extended(0x49);
-inline constexpr KeyEvent kLeft = extended(0x4B);
-inline constexpr KeyEvent kRight = extended(0x4D);
-inline constexpr KeyEvent kEnd = extended(0x4F);
-inline constexpr KeyEvent kDown = extended(0x50);
-inline constexpr KeyEvent kPageDown = extended(0x51);
-inline constexpr KeyEvent kInsert = extended(0x52);
-inline constexpr KeyEvent kDelete = extended(0x53);
-inline constexpr KeyEvent kCtrlLeft = extended(0x73);
-inline constexpr KeyEvent kCtrlRight = extended(0x74);
-inline constexpr KeyEvent kCtrlEnd = extended(0x75);
+inline constexpr KeyEvent kF1 = extended(scan_code::kF1);
+inline constexpr KeyEvent kHome = extended(scan_code::kHome);
+inline constexpr KeyEvent kUp = extended(scan_code::kUp);
+inline constexpr KeyEvent kPageUp = extended(scan_code::kPageUp);
+inline constexpr KeyEvent kLeft = extended(scan_code::kLeft);
+inline constexpr KeyEvent kRight = extended(scan_code::kRight);
+inline constexpr KeyEvent kEnd = extended(scan_code::kEnd);
+inline constexpr KeyEvent kDown = extended(scan_code::kDown);
+inline constexpr KeyEvent kPageDown = extended(scan_code::kPageDown);
+inline constexpr KeyEvent kInsert = extended(scan_code::kInsert);
+inline constexpr KeyEvent kDelete = extended(scan_code::kDelete);
+inline constexpr KeyEvent kCtrlLeft = extended(scan_code::kCtrlLeft);
+inline constexpr KeyEvent kCtrlRight = extended(scan_code::kCtrlRight);
+inline constexpr KeyEvent kCtrlEnd = extended(scan_code::kCtrlEnd);
 
 // Each character of the text as an ordinary key: "12\r" is 1, 2 and Enter.
 inline KeyBatch typed(std::string_view text) {

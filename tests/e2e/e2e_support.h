@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness/pty_session.h"
-#include "harness/scratch_directory.h"
+#include "support/temp_directory.h"
 #include "support/byte_files.h"
 
 // Running the program as another user takes root.

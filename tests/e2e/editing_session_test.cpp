@@ -17,7 +17,7 @@ void expectBox(PtySession& session, const std::string& number) {
 }  // namespace
 
 TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   PtySession session(editorIn(directory.path()));
   expectStartUpScreen(session);
   EXPECT_EQ(session.attribute(2, 5), 0x20);
@@ -105,7 +105,7 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
 }
 
 TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "keys", "3 56g21\r]");
   SessionOptions options = editorIn(directory.path());
   options.standardInput = directory.path() / "keys";
@@ -126,7 +126,7 @@ TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
 }
 
 TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   PtySession session(editorIn(directory.path()));
   expectStartUpScreen(session);
   session.send("g");
@@ -148,7 +148,7 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
 
 // Build tools replace a file by renaming a new one over it: the edits go on in the new file.
 TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   const auto file = directory.path() / "surface.dat";
   writeFile(file, std::string(4, '\x02'));
   PtySession session(editorIn(directory.path()));
@@ -173,7 +173,7 @@ TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
 
 // Alt with a material key is a key outside the reported set: no material is written.
 TEST(EditingSession, AltWithAMaterialKeyLeavesTheFileAlone) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", std::vector<unsigned char>{5});
   PtySession session(editorIn(directory.path()));
   expectStartUpScreen(session);

@@ -65,7 +65,7 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.kind);
-    ScratchDirectory directory;
+    TempDirectory directory;
     chmod(directory.path().c_str(), 0777);
     kind.make(directory.path() / "surface.dat");
     SessionOptions options = editorIn(directory.path());
@@ -79,7 +79,7 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
   SKIP_UNLESS_ROOT();
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod(directory.path().c_str(), 0777);
   chmod((directory.path() / "surface.dat").c_str(), 0444);
@@ -99,7 +99,7 @@ TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
 }
 
 TEST(FailureEnding, DirectoryNamedSurfaceDatFailsAtStart) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   std::filesystem::create_directory(directory.path() / "surface.dat");
   PtySession session(editorIn(directory.path()));
   // The open comes right after the title bar, with the print position on row 19.
@@ -111,7 +111,7 @@ TEST(FailureEnding, DirectoryNamedSurfaceDatFailsAtStart) {
 }
 
 TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   std::filesystem::create_directory(directory.path() / "surface.dat");
   SessionOptions options = editorIn(directory.path());
   options.standardOutput = directory.path() / "report.txt";
@@ -134,7 +134,7 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
   for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
     SCOPED_TRACE(strsignal(signalNumber));
-    ScratchDirectory directory;
+    TempDirectory directory;
     SessionOptions options = editorIn(directory.path());
     options.rows = 30;
     PtySession session(options);
@@ -158,7 +158,7 @@ TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
 }
 
 TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   SessionOptions options = editorIn(directory.path());
   options.command = {"/bin/sh", "-c",
                      "yes 3 | sh -c 'echo $$ > editor.pid; exec \"$0\"' \"$0\"", SURFACE_BINARY};
@@ -175,7 +175,7 @@ TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
 // Under a file size limit the write beyond it fails and is reported; nothing is written
 // beyond the limit.
 TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   SessionOptions options = editorIn(directory.path());
   options.command = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\"", SURFACE_BINARY};
   PtySession session(options);
@@ -191,7 +191,7 @@ TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
 
 // The pipe's reader is gone before the report is written.
 TEST(FailureEnding, ReportToAClosedPipeEndsWithStatusOne) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   std::filesystem::create_directory(directory.path() / "surface.dat");
   SessionOptions options = editorIn(directory.path());
   options.command = {"/bin/sh", "-c",

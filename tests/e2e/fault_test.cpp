@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "e2e_support.h"
-#include "editor_model.h"
-#include "editor_screen.h"
-#include "harness/expected_screen.h"
+#include "harness/screen_differences.h"
 #include "support/case_name.h"
+#include "support/editor_model.h"
+#include "support/editor_screen.h"
 
 using namespace std::chrono_literals;
 
@@ -117,7 +117,7 @@ class KillTest : public ::testing::TestWithParam<unsigned> {};
 // the kill comes, from none to a hundred microseconds after it was typed.
 TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
   std::mt19937 random(GetParam());
-  ScratchDirectory directory;
+  TempDirectory directory;
   const auto surface = directory.path() / "surface.dat";
   EditorModel model;
   model.file = randomMaterials(3000, random);  // the last pages lie beyond the end
@@ -191,13 +191,13 @@ class ShellAfterEditor {
     return options;
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
   PtySession session_;
 };
 
 // How text written on a terminal nobody has changed looks.
 ScreenCell plainWrittenCell() {
-  ScratchDirectory directory;
+  TempDirectory directory;
   SessionOptions options;
   options.command = {"/bin/sh", "-c", "printf x"};
   options.workingDirectory = directory.path();
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminateCase{"TermAtThePrompt", SIGTERM, true},
                       TerminateCase{"HangupInTheKeyLoop", SIGHUP, false},
                       TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
-    [](const ::testing::TestParamInfo<TerminateCase>& info) { return info.param.name; });
+    OwnName());
 
 char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -284,7 +284,7 @@ char processState(pid_t pid) {
 
 // What a terminal that starts blank shows after only these bytes.
 std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
-                                                     const ScratchDirectory& directory) {
+                                                     const TempDirectory& directory) {
   const auto recording = directory.path() / "recording";
   writeFile(recording, std::string(bytes));
   SessionOptions options;
@@ -299,7 +299,7 @@ class FaultTest : public ::testing::Test {
  protected:
   std::filesystem::path surfacePath() const { return directory_.path() / "surface.dat"; }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 TEST_F(FaultTest, StopGivesTheTerminalBackAndContinueTakesItAndRedrawsEveryCell) {

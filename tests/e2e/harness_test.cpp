@@ -13,7 +13,7 @@
 
 #include "e2e_support.h"
 #include "harness/pty_session.h"
-#include "harness/scratch_directory.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class HarnessTest : public ::testing::Test {
     std::ofstream(directory_.path() / name, std::ios::binary) << text;
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 TEST_F(HarnessTest, ReadsBackCharactersAndExactColoursAsPcAttributes) {

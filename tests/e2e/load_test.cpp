@@ -95,7 +95,7 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
   };
   for (const BadListing& bad : cases) {
     SCOPED_TRACE(bad.name);
-    ScratchDirectory directory;
+    TempDirectory directory;
     writeFile(directory.path() / "surface.dat", mixedTable());
     writeFile(directory.path() / "listing", bad.listing);
     writeFile(directory.path() / "edits.txt", "5 ice\n6 wod\n");
@@ -110,7 +110,7 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
 }
 
 TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", mixedTable());
   const fs::file_time_type old = ageFile(directory.path() / "surface.dat");
 
@@ -124,7 +124,7 @@ TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {
 }
 
 TEST(Load, AnAwkReplacementOverArchivesFourToSixChangesExactlyTheTilesItNames) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", mixedTable());
   const std::string binary = SURFACE_BINARY;
   const std::string pipeline = binary + " --dump | " +
@@ -147,7 +147,7 @@ TEST(Load, AnAwkReplacementOverArchivesFourToSixChangesExactlyTheTilesItNames) {
 }
 
 TEST(Load, ATileBeyondTheEndOfAShortFileExtendsItWithZerosBetween) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", Bytes(100, 3));
   writeFile(directory.path() / "listing", "200 lava\n50 wood\n99 ice\n");
 
@@ -162,7 +162,7 @@ TEST(Load, ATileBeyondTheEndOfAShortFileExtendsItWithZerosBetween) {
 }
 
 TEST(Load, AFileSizeLimitStopsTheWritesMidwayAndTheMessageCountsThoseBefore) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "listing", "3000 ice\n1024 ice\n2 wood\n0 stone\n1 metal\n");
 
   const Ending ending = run(directory.path(), {SURFACE_BINARY, "--load"}, 1024);

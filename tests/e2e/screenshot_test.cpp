@@ -73,7 +73,7 @@ std::string variedMaterials() {
 }  // namespace
 
 TEST(Screenshots, StartUpAndHelpScreensAreTheCommittedImages) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   writeFile(directory.path() / "surface.dat", variedMaterials());
   PtySession session(editorIn(directory.path()));
   expectStartUpScreen(session);

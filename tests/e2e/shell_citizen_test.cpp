@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class ShellTest : public ::testing::Test {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 struct ArgumentCase {
@@ -104,7 +105,7 @@ TEST_P(Arguments, AnswerOnTheRightStreamWithoutTouchingTheTerminalOrCreatingTheT
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kArgumentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         OwnName());
 
 TEST_F(ShellTest, AScriptRunsHeadlessUnderATerminalTooSmallForTheEditor) {
   writeFile(path("keys"), " 123");

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "e2e_support.h"
-#include "editor_model.h"
+#include "support/editor_model.h"
 
 extern char** environ;
 
@@ -131,7 +131,7 @@ std::optional<std::size_t> firstDifference(const std::vector<unsigned char>& a,
 }  // namespace
 
 TEST(Soak, AMillionRedirectedKeysLeaveTheFileTheModelHolds) {
-  ScratchDirectory directory;
+  TempDirectory directory;
   // Any bytes, materials or not, and past the last tile, where nothing may change them.
   const std::string initial = randomBytes(6200, 7);
   writeFile(directory.path() / "surface.dat", initial);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "editor_screen.h"
-#include "harness/expected_screen.h"
+#include "harness/screen_differences.h"
 #include "support/case_name.h"
+#include "support/editor_screen.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class StartupTest : public ::testing::Test {
     return readFile(surfacePath());
   }
 
-  ScratchDirectory directory_;
+  TempDirectory directory_;
 };
 
 struct StartupCase {
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"EmptyFile", std::vector<unsigned char>{}},
                       StartupCase{"ShortFile", std::vector<unsigned char>{0, 3, 255, 14, 15, 10}},
                       StartupCase{"EveryByteKind", everyByteKind()}),
-    [](const ::testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+    OwnName());
 
 TEST_F(StartupTest, EscapeEndsWithTheTerminalGivenBack) {
   PtySession session(editorIn(directory_.path()));

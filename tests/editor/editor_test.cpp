@@ -11,6 +11,9 @@
 #include "platform/posix_file_system.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "support/byte_files.h"
+#include "support/case_name.h"
+#include "support/editor_model.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
 
@@ -44,9 +47,15 @@ class CountingFileSystem final : public FileSystem {
   PosixFileSystem real_;
 };
 
+enum class RunEnd { ScriptUsedUp, ProgramEnded };
+
+void PrintTo(RunEnd end, std::ostream* out) {
+  *out << (end == RunEnd::ScriptUsedUp ? "the script used up" : "the program ended");
+}
+
 // One run of the editor over a script of keys, in a fresh directory.
 struct EditorRun {
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   NoDisplay display;
   TextScreen screen{display};
   ScriptedKeySource keys;
@@ -54,14 +63,18 @@ struct EditorRun {
   CountingFileSystem files;
   Editor editor{screen, keyboard, files};
 
-  // Runs until the script is used up; false when the program ended by itself.
-  bool run() {
+  // Runs until the script is used up or the program ends by itself, and says which.
+  RunEnd run() {
     try {
       editor.run();
     } catch (const ScriptedKeySource::Exhausted&) {
-      return true;
+      return RunEnd::ScriptUsedUp;
+    } catch (const ProgramEnd& end) {
+      exitStatus = end.exitStatus;
+      return RunEnd::ProgramEnded;
     }
   }
+  int exitStatus = -1;  // once the program ended
   std::string text(int row, int column, int length) const {
     std::string shown;
     for (int i = 0; i < length; ++i) shown += static_cast<char>(screen.characterAt(row, column + i));
@@ -96,6 +109,21 @@ class PageCommands : public ::testing::TestWithParam<PageCase> {};
 
 KeyBatch repeated(KeyEvent key, int times) { return KeyBatch(static_cast<std::size_t>(times), key); }
 
+// What a key does to the model: the cursor, page and material keys, and Space.
+void apply(EditorModel& model, KeyEvent key) {
+  if (key == kUp) model.moveCursor(-1, 0);
+  if (key == kDown) model.moveCursor(1, 0);
+  if (key == kLeft) model.moveCursor(0, -1);
+  if (key == kRight) model.moveCursor(0, 1);
+  if (key == kPageUp) model.turnPage(-1);
+  if (key == kPageDown) model.turnPage(1);
+  if (key == kHome) model.showPage(0);
+  if (key == kEnd) model.showPage(36);
+  if (key == character(' ')) model.toggleAdvance();
+  std::size_t material = EditorModel::kMaterialKeys.find(static_cast<char>(key.character));
+  if (material != std::string_view::npos) model.setMaterial(static_cast<int>(material));
+}
+
 KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typedLine), {kEnter}}); }
 
 }  // namespace
@@ -103,7 +131,7 @@ KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typ
 TEST_P(PageCommands, ShowTheRightPage) {
   EditorRun editor;
   editor.keys.thenOneByOne(GetParam().keys);
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.firstTileLabel(), GetParam().firstTile);
   EXPECT_EQ(editor.archiveNumber(), GetParam().archive);
 }
@@ -130,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"GoToAnEditedLine", joined({typed("g12"), {kBackspace, kHome, kInsert},
                                               typed("2"), {kEnter}}),
                  label(5376), printedArchive(21)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    OwnName());
 
 TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
   EditorRun editor;
@@ -146,7 +174,7 @@ TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
 TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
   EditorRun editor;
   editor.keys.thenOneByOne({kPageDown, kLeft, character(' '), character('5')});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.file().size(), 256u);
   EXPECT_EQ(editor.file()[255], 5);
   EXPECT_EQ(editor.text(17, 75, 6), "water ");
@@ -159,7 +187,7 @@ TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
 TEST(Editor, HelpClosedByAMaterialKeyWritesThatMaterial) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kF1, character('5')});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.file(), (std::vector<unsigned char>{0, 5}));
   EXPECT_EQ(editor.text(2, 15, 6), "water ");
   EXPECT_EQ(editor.text(5, 1, 10), "  24----- ") << "the page is drawn again";
@@ -170,7 +198,7 @@ TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
   for (KeyEvent closing : {kEscape, kF1, kPageDown}) {
     EditorRun editor;
     editor.keys.thenOneByOne({kF1, closing});
-    EXPECT_TRUE(editor.run()) << "the program ended although the key only closes help";
+    EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp) << "the key only closes help";
     EXPECT_EQ(editor.firstTileLabel(), label(0));
     EXPECT_EQ(editor.text(5, 1, 10), "  24----- ");
     EXPECT_EQ(editor.screen.attributeAt(5, 1), 0x13);
@@ -180,12 +208,23 @@ TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
 TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
   EditorRun editor;
   editor.keys.thenOneByOne({kF1});  // the script ends while the help screen waits
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.text(4, 1, 10), "          ");
-  const std::string first = "       [~] = none         [8] = snow           [SPACE] = Advance Mode";
-  const std::string last = "                                                 [ESC] = quit";
-  EXPECT_EQ(editor.text(5, 1, 80), first + std::string(80 - first.size(), ' '));
-  EXPECT_EQ(editor.text(13, 1, 80), last + std::string(80 - last.size(), ' '));
+  const std::string lines[] = {
+      "       [~] = none         [8] = snow           [SPACE] = Advance Mode",
+      "       [1] = stone        [9] = ice                [G] = go to ART #",
+      "       [2] = metal        [0] = leaves",
+      "       [3] = wood         [-] = cloth           [HOME] = go to ART 0",
+      "       [4] = flesh        [+] = plant            [END] = go to ART 18",
+      "       [5] = water        [{] = goo          [PAGE UP] = prev page",
+      "       [6] = dirt         [}] = lava         [PAGE DN] = next page",
+      "       [7] = clay                             [ARROWS] = move around",
+      "                                                 [ESC] = quit",
+  };
+  int lineRow = 5;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(editor.text(lineRow++, 1, 80), line + std::string(80 - line.size(), ' '));
+  }
   for (int row = 2; row <= 17; ++row) EXPECT_EQ(editor.screen.attributeAt(row, 80), 0x20);
   EXPECT_EQ(editor.screen.attributeAt(18, 1), 0x47);
 }
@@ -198,7 +237,7 @@ TEST(Editor, CaptionCharactersAndCapitalGDoNothing) {
     if (!startUp) startUp = editor.screen.cells();
     EXPECT_EQ(editor.screen.cells(), *startUp);
   });
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.screen.cells(), *startUp);
   EXPECT_EQ(editor.files.reads, 128) << "nothing was redrawn after start-up";
   EXPECT_EQ(editor.files.writes, 0);
@@ -210,7 +249,7 @@ TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
   std::vector<unsigned char> bytes(100, 1);
   writeFile("surface.dat", bytes);
   editor.keys.thenOneByOne(joined({{kPageDown}, repeated(kDown, 9), typed("7")}));
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   bytes.resize(201);
   bytes[200] = 7;
   EXPECT_EQ(editor.file(), bytes);
@@ -229,7 +268,7 @@ TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
   editor.keys.onTake([&](KeyEvent key) {
     if (key == character('1')) shown = editor.text(10, 5, 6);
   });
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   ASSERT_EQ(shown, "snow  ") << "the cell showed the byte at offset 128";
   bytes[128] = 1;
   EXPECT_EQ(editor.file(), bytes);
@@ -238,7 +277,7 @@ TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
 TEST(Editor, ArrowsNeverReadTheFile) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.files.reads, 128) << "only the start-up page";
   EXPECT_EQ(editor.text(18, 38, 6), " 119  ") << "(0,0) up to row 15, left into row 14";
 }
@@ -246,11 +285,11 @@ TEST(Editor, ArrowsNeverReadTheFile) {
 TEST(Editor, SpaceTwiceLeavesAdvanceModeOff) {
   EditorRun editor;
   editor.keys.thenOneByOne(typed(" "));
-  EXPECT_TRUE(editor.run());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.text(20, 33, 17), "Advance Mode: ON ");
   EditorRun again;
   again.keys.thenOneByOne(typed("  3"));
-  EXPECT_TRUE(again.run());
+  EXPECT_EQ(again.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(again.text(20, 33, 17), "Advance Mode: OFF");
   EXPECT_EQ(again.text(18, 38, 3), " 0 ") << "no advance after the material key";
   EXPECT_EQ(again.screen.attribute(), 0x07);
@@ -259,12 +298,8 @@ TEST(Editor, SpaceTwiceLeavesAdvanceModeOff) {
 TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
   EditorRun editor;
   editor.keys.thenOneByOne({kEscape});
-  try {
-    editor.run();
-    FAIL() << "Escape did not end the program";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitStatus, 0);
-  }
+  ASSERT_EQ(editor.run(), RunEnd::ProgramEnded);
+  EXPECT_EQ(editor.exitStatus, 0);
   EXPECT_EQ(editor.text(1, 1, 80), std::string(80, ' '));
   std::string credits = editor.text(2, 1, 80);
   EXPECT_EQ(credits.substr(0, 2), "  ");
@@ -280,39 +315,6 @@ TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
 
 // Thousands of random keys against a small model of the cursor, the page and the file.
 TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
-  struct Model {
-    int page = 0, row = 0, column = 0;
-    bool advance = false;
-    std::vector<unsigned char> file;
-    void right() {
-      if (++column == 8) {
-        column = 0;
-        row = (row + 1) % 16;
-      }
-    }
-    void apply(KeyEvent key) {
-      if (key == kUp) row = (row + 15) % 16;
-      if (key == kDown) row = (row + 1) % 16;
-      if (key == kLeft && --column < 0) {
-        column = 7;
-        row = (row + 15) % 16;
-      }
-      if (key == kRight) right();
-      if (key == kPageUp) page = (page + 47) % 48;
-      if (key == kPageDown) page = (page + 1) % 48;
-      if (key == kHome) page = 0;
-      if (key == kEnd) page = 36;
-      if (key == character(' ')) advance = !advance;
-      for (const SurfaceType& type : kSurfaceTypes) {
-        if (key != character(static_cast<std::uint8_t>(type.key))) continue;
-        std::size_t tile = static_cast<std::size_t>(page * 128 + row * 8 + column);
-        if (file.size() <= tile) file.resize(tile + 1);
-        file[tile] = type.number;
-        if (advance) right();
-      }
-    }
-  };
-
   std::mt19937 random(20261222);
   KeyBatch keys;
   const KeyBatch choices = joined({{kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd},
@@ -321,10 +323,10 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
 
   EditorRun editor;
   editor.keys.thenOneByOne(keys);
-  Model model;
+  EditorModel model;
   std::size_t checked = 0;
   auto check = [&] {
-    int tile = model.page * 128 + model.row * 8 + model.column;
+    int tile = model.cursorTile();
     ASSERT_EQ(editor.file(), model.file) << "after key " << checked;
     ASSERT_EQ(editor.text(18, 38, 6).substr(0, std::to_string(tile).size() + 2),
               " " + std::to_string(tile) + " ")
@@ -339,12 +341,12 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
     ASSERT_EQ(editor.screen.attributeAt(model.row + 2, model.column * 10 + 5), 0x20);
   };
   editor.keys.onTake([&](KeyEvent) {
-    if (checked > 0) model.apply(keys[checked - 1]);
+    if (checked > 0) apply(model, keys[checked - 1]);
     check();
     ++checked;
   });
-  EXPECT_TRUE(editor.run());
-  model.apply(keys.back());
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
+  apply(model, keys.back());
   check();
   EXPECT_EQ(checked, keys.size());
 }

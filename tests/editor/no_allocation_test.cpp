@@ -52,7 +52,7 @@ class RenderingDisplay final : public ScreenDisplay {
 TEST(KeyLoop, AllocatesNothingWhileKeysAreHandled) {
   if (!SURFACE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ASan";
   using namespace script;
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   RenderingDisplay display;
   TextScreen screen(display);
   KeyBatch keys = joined({{kRight, kDown, kPageDown, kLeft, kUp, kPageUp, kEnd, kHome},

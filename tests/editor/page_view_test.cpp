@@ -2,76 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "console/text_screen.h"
 #include "platform/posix_file_system.h"
+#include "support/byte_files.h"
+#include "support/editor_screen.h"
 #include "support/temp_directory.h"
 #include "surface_data/surface_table.h"
 
 namespace {
 
-// The screen the editor is expected to show, built independently cell by cell.
-struct ExpectedScreen {
-  char text[kScreenRows][kScreenColumns + 1];
-  std::uint8_t attributes[kScreenRows][kScreenColumns];
-
-  ExpectedScreen() {
-    for (int row = 1; row <= kScreenRows; ++row) fill(row, 1, 80, ' ', 0x07);
-  }
-  void fill(int row, int from, int to, char c, std::uint8_t attribute) {
-    for (int column = from; column <= to; ++column) put(row, column, c, attribute);
-  }
-  void write(int row, int column, const std::string& s, std::uint8_t attribute) {
-    for (char c : s) put(row, column++, c, attribute);
-  }
-  void put(int row, int column, char c, std::uint8_t attribute) {
-    text[row - 1][column - 1] = c;
-    text[row - 1][kScreenColumns] = 0;
-    attributes[row - 1][column - 1] = attribute;
-  }
-};
-
-const char* const kLabels[] = {"----- ", "stone ", "metal ", "wood  ", "flesh ",
-                               "water ", "dirt  ", "clay  ", "snow  ", "ice   ",
-                               "leaves", "cloth ", "plant ", "goo   ", "lava  "};
-
-std::string printed(int number) { return " " + std::to_string(number) + " "; }
-
 // The layout after a whole page is drawn, with the cursor on grid cell (row, column).
 ExpectedScreen expectedPage(int page, int cursorRow, int cursorColumn,
                             const std::vector<unsigned char>& file) {
-  ExpectedScreen screen;
-  screen.fill(1, 1, 80, ' ', 0x4E);
-  screen.write(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", 0x4E);
-  for (int row = 0; row < 16; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      int tile = page * 128 + row * 8 + column;
-      char label[8];
-      std::snprintf(label, sizeof label, "%4d", tile);
-      unsigned value = tile < static_cast<int>(file.size()) ? file[tile] : 0;
-      bool highlighted = row == cursorRow && column == cursorColumn;
-      screen.write(row + 2, column * 10 + 1, label, 0x13);
-      screen.write(row + 2, column * 10 + 5, value <= 14 ? kLabels[value] : kLabels[0],
-                   highlighted ? 0x20 : 0x07);
-    }
-  }
-  screen.fill(18, 1, 80, ' ', 0x47);
-  screen.fill(18, 38, 43, ' ', 0x07);
-  screen.write(18, 38, printed(page * 128 + cursorRow * 8 + cursorColumn), 0x07);
-  screen.fill(19, 1, 80, ' ', 0x71);
-  screen.fill(20, 1, 80, ' ', 0x71);
-  screen.fill(20, 2, 49, ' ', 0x74);
-  screen.write(20, 2, " ART file:" + printed(page / 2), 0x74);
-  screen.write(20, 33, "Advance Mode: OFF", 0x74);
-  screen.write(20, 66, "[F1] for help", 0x71);
-  screen.fill(21, 1, 80, ' ', 0x71);
-  return screen;
+  EditorModel model;
+  model.page = page;
+  model.row = cursorRow;
+  model.column = cursorColumn;
+  model.file = file;
+  return editorScreen(model);
 }
 
 struct PageViewFixture : ::testing::Test {
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   NoDisplay display;
   TextScreen screen{display};
   PosixFileSystem files;
@@ -91,12 +45,14 @@ struct PageViewFixture : ::testing::Test {
   void expectScreen(const ExpectedScreen& expected) {
     for (int row = 1; row <= kScreenRows; ++row) {
       std::string shown;
+      std::string wanted;
       for (int column = 1; column <= kScreenColumns; ++column) {
         shown += static_cast<char>(screen.characterAt(row, column));
-        EXPECT_EQ(screen.attributeAt(row, column), expected.attributes[row - 1][column - 1])
+        wanted += expected.character(row, column);
+        EXPECT_EQ(screen.attributeAt(row, column), expected.attribute(row, column))
             << "row " << row << " column " << column;
       }
-      EXPECT_EQ(shown, expected.text[row - 1]) << "row " << row;
+      EXPECT_EQ(shown, wanted) << "row " << row;
     }
   }
 
@@ -184,7 +140,7 @@ TEST_F(PageViewFixture, FractionalPageDrawsFractionalTileNumbers) {
   EXPECT_EQ(textAt(2, 11, 4), "89.8");
   EXPECT_EQ(textAt(3, 1, 4), "96.8");
   // Tile 588.8 is read at position 589.8, rounded to 590: the byte of tile 589.
-  EXPECT_EQ(textAt(2, 5, 6), kLabels[589 % 15]);
+  EXPECT_EQ(textAt(2, 5, 6), materialLabel(589 % 15));
   EXPECT_EQ(textAt(17, 71, 4), "15.8");
   EXPECT_EQ(textAt(20, 12, 3), " 2 ");
   // The box shows 588.8 unrounded and runs one cell past it, light grey on black.

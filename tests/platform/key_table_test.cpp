@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/key_decoder.h"
 #include "platform/key_table.h"
 
@@ -20,6 +24,15 @@ std::optional<KeyEvent> decodeWith(const KeyTable& table, std::string_view bytes
   decoder.noteEmptyInput(start);
   decoder.noteEmptyInput(start + std::chrono::seconds(1));
   return decoder.next();
+}
+
+// Each sequence with its character and scan code, in the order they were added.
+std::vector<std::tuple<std::string, int, int>> bindingsOf(const KeyTable& table) {
+  std::vector<std::tuple<std::string, int, int>> bindings;
+  for (const KeyBinding& binding : table.bindings()) {
+    bindings.emplace_back(binding.bytes, binding.key.character, binding.key.scanCode);
+  }
+  return bindings;
 }
 
 // Loads a terminfo entry for the test and puts back whatever was loaded before.
@@ -57,8 +70,9 @@ TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
 }
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
-  if (cur_term != nullptr) GTEST_SKIP() << "a terminfo entry is loaded";
-  EXPECT_EQ(terminalKeyTable().bindings().size(), xtermKeyTable().bindings().size());
+  TERMINAL* loaded = set_curterm(nullptr);
+  EXPECT_EQ(bindingsOf(terminalKeyTable()), bindingsOf(xtermKeyTable()));
+  set_curterm(loaded);
 }
 
 }  // namespace

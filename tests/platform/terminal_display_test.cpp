@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/frame_renderer.h"
+#include "support/editor_screen.h"
 #include "screen_emulator.h"
 
 namespace {
@@ -81,24 +82,18 @@ struct Cells {
 };
 
 // The editor's screen right after start-up on a new file, the cursor on `tile` of page 0.
-Cells editorScreen(int tile) {
+Cells startUpCells(int tile) {
+  EditorModel model;
+  model.row = tile / 8;
+  model.column = tile % 8;
+  const ExpectedScreen expected = editorScreen(model);
   Cells cells;
-  cells.write(1, 1, std::string(80, ' '), 0x4E)
-      .write(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", 0x4E);
-  for (int t = 0; t < 128; ++t) {
-    std::string label = std::to_string(t);
-    label.insert(0, 4 - label.size(), ' ');
-    int row = 2 + t / 8;
-    int column = 1 + 10 * (t % 8);
-    cells.write(row, column, label, 0x13).write(row, column + 4, "----- ", 0x07);
+  for (int row = 1; row <= expected.rows(); ++row) {
+    for (int column = 1; column <= expected.columns(); ++column) {
+      cells.write(row, column, std::string(1, expected.character(row, column)),
+                  expected.attribute(row, column));
+    }
   }
-  cells.paint(2 + tile / 8, 5 + 10 * (tile % 8), 6, 0x20);
-  std::string box = " " + std::to_string(tile) + " ";
-  box.resize(6, ' ');
-  cells.write(18, 1, std::string(80, ' '), 0x47).write(18, 38, box, 0x07);
-  for (int row = 19; row <= 21; ++row) cells.write(row, 1, std::string(80, ' '), 0x71);
-  cells.write(20, 2, " ART file: 0 " + std::string(18, ' ') + "Advance Mode: OFF", 0x74)
-      .write(20, 66, "[F1] for help", 0x71);
   return cells;
 }
 
@@ -146,7 +141,7 @@ class RendererInEveryColourMode : public testing::TestWithParam<ColourMode> {
 };
 
 TEST_P(RendererInEveryColourMode, FirstFrameClearsTheWindowAndDrawsEveryCellInFewBytes) {
-  Cells screen = editorScreen(0);
+  Cells screen = startUpCells(0);
   std::string_view bytes = show(hiddenCursorFrame(screen));
 
   EXPECT_EQ(bytes.substr(0, 7), "\x1b[H\x1b[2J");
@@ -157,7 +152,7 @@ TEST_P(RendererInEveryColourMode, FirstFrameClearsTheWindowAndDrawsEveryCellInFe
 }
 
 TEST_P(RendererInEveryColourMode, UnchangedFrameWritesNothing) {
-  Cells screen = editorScreen(0);
+  Cells screen = startUpCells(0);
   show(hiddenCursorFrame(screen));
   EXPECT_EQ(show(hiddenCursorFrame(screen)), "");
 
@@ -167,8 +162,8 @@ TEST_P(RendererInEveryColourMode, UnchangedFrameWritesNothing) {
 }
 
 TEST_P(RendererInEveryColourMode, MovingTheHighlightAndTheBoxTextWritesFewBytes) {
-  show(hiddenCursorFrame(editorScreen(0)));
-  Cells next = editorScreen(1);
+  show(hiddenCursorFrame(startUpCells(0)));
+  Cells next = startUpCells(1);
   std::string_view bytes = show(hiddenCursorFrame(next));
 
   expectShows(terminal, hiddenCursorFrame(next), capabilities);
@@ -198,7 +193,7 @@ TEST_P(RendererInEveryColourMode, RandomChangesAlwaysLeaveTheTerminalShowingTheF
     FrameRenderer modeRenderer(modeCapabilities);
     ScreenEmulator emulator;
     std::mt19937 random(1234);
-    Cells cells = editorScreen(0);
+    Cells cells = startUpCells(0);
     for (int step = 0; step < 300; ++step) {
       int changes = std::uniform_int_distribution<int>(0, 40)(random);
       for (int change = 0; change < changes; ++change) {

@@ -44,6 +44,16 @@ TEST(StoreReal, TooSmallBecomesZeroWithoutFailing) {
   EXPECT_EQ(storeReal(1e-50L), 0.0f);
 }
 
+TEST(StoreSum, AddsInWideAndRoundsOnce) {
+  const Real twoTo24 = 16777216.0f;  // from here on a single real steps by 2
+  EXPECT_EQ(storeSum(twoTo24, 1), twoTo24);             // tie, even below
+  EXPECT_EQ(storeSum(twoTo24, 3), twoTo24 + 4);         // tie, even above
+  EXPECT_EQ(storeSum(twoTo24, -1), twoTo24 - 1);
+  // Just past the tie: a step rounded to single before the sum would land on the tie.
+  EXPECT_EQ(storeSum(twoTo24, 1 + std::ldexp(1.0L, -30)), twoTo24 + 2);
+  expectOverflow([](Wide step) { return storeSum(FLT_MAX, step); }, FLT_MAX);
+}
+
 struct IntegerCase {
   Wide value;
   long expected;

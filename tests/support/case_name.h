@@ -30,6 +30,6 @@ struct CaseName {
 struct OwnName {
   template <typename Param>
   std::string operator()(const testing::TestParamInfo<Param>& info) const {
-    return info.param.name;
+    return std::string(info.param.name);
   }
 };

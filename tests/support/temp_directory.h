@@ -1,25 +1,32 @@
 #pragma once
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
-#include "support/byte_files.h"
-
-// A fresh directory that the test process works in while the object lives.
+// A fresh, empty directory, removed with everything in it. Entered, the test process also
+// works in it while the object lives.
 class TempDirectory {
  public:
-  TempDirectory() : previous_(std::filesystem::current_path()) {
+  enum class Use { PathOnly, Entered };
+
+  explicit TempDirectory(Use use = Use::PathOnly) {
     std::string pattern = (std::filesystem::temp_directory_path() / "surface-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
+    if (use == Use::Entered) {
+      previous_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
   }
   ~TempDirectory() {
-    std::filesystem::current_path(previous_);
     std::error_code ignored;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempDirectory(const TempDirectory&) = delete;
@@ -28,6 +35,6 @@ class TempDirectory {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path previous_;
   std::filesystem::path path_;
+  std::filesystem::path previous_;  // the working directory to go back to, when entered
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "surface_data/file_system.h"
 #include "surface_data/raised_code.h"
 #include "surface_data/surface_table.h"
@@ -206,7 +207,7 @@ TEST_P(OpenFailures, MapOntoTheirCodeAfterTheExpectedCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SurfaceTable, OpenFailures, ::testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         OwnName());
 
 // --- Reading, writing and closing an open table -------------------------------------------------
 
@@ -296,7 +297,7 @@ TEST_P(TransferFailures, MapOntoTheirCodeAndCloseOnlyOnDiskFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SurfaceTable, TransferFailures, ::testing::ValuesIn(kTransferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         OwnName());
 
 // --- What the failures carry for the diagnostic line --------------------------------------
 

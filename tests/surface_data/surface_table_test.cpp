@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix_file_system.h"
+#include "support/byte_files.h"
 #include "support/temp_directory.h"
 #include "surface_data/raised_code.h"
 
@@ -49,7 +50,7 @@ int openDescriptorCount() {
 }
 
 struct SurfaceTableFile : ::testing::Test {
-  TempDirectory directory;
+  TempDirectory directory{TempDirectory::Use::Entered};
   PosixFileSystem files;
   SurfaceTable table{files};
 };

@@ -1,4 +1,4 @@
-#include "editor_screen.h"
+#include "support/editor_screen.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "editor_model.h"
+#include "support/editor_model.h"
 
 unsigned char EditorModel::tileByte(int tile) const {
   return tile < static_cast<int>(file.size()) ? file[tile] : 0;

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-class PtySession;
-
 // What a test expects on the screen: a character and a PC attribute byte for every cell.
 // Rows and columns are 1-based; every cell starts as a blank in light grey on black.
 class ExpectedScreen {
@@ -33,8 +31,3 @@ class ExpectedScreen {
   std::string characters_;
   std::vector<std::uint8_t> attributes_;
 };
-
-// The cells where the session's screen differs from the expected one, at most `limit` of them,
-// each with the expected and the shown character and attribute; empty when every cell matches.
-std::string screenDifferences(const PtySession& session, const ExpectedScreen& expected,
-                              int limit = 20);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor_model.h"
-#include "harness/expected_screen.h"
+#include "support/editor_model.h"
+#include "support/expected_screen.h"
 
 // The label a stored byte shows: a material's for 0-14, material 0's for every other byte.
 const char* materialLabel(unsigned char byte);
