@@ -131,10 +131,10 @@ void FrameRenderer::drawCell(int row, int column, std::uint8_t character, std::u
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
-  std::string_view absolute = sequences_.cursorAddress(row, column);
+  std::size_t absolute = sequences_.cursorAddresses.length(row, column);
   std::optional<RelativeMove> relative = relativeMove(row, column);
-  bool relativeIsShorter = relative && relative->length() < absolute.size();
-  std::size_t shortest = relativeIsShorter ? relative->length() : absolute.size();
+  bool relativeIsShorter = relative && relative->length() < absolute;
+  std::size_t shortest = relativeIsShorter ? relative->length() : absolute;
   std::optional<std::size_t> rewrite = rewriteLength(row, column, cells);
   if (rewrite && *rewrite < shortest) {
     for (int skipped = cursor_.column; skipped < column; ++skipped) {
@@ -144,7 +144,7 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
     out_ += relative->vertical;
     out_ += relative->horizontal;
   } else {
-    out_ += absolute;
+    sequences_.cursorAddresses.appendTo(out_, row, column);
   }
   cursor_ = {true, row, column};
 }
