@@ -21,7 +21,6 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   out_.reserve(kScreenRows * kScreenColumns * perCell + sequences_.clearScreen.size() +
                sequences_.hideCursor.size() + sequences_.showCursor.size() + longestShape +
                longestMove);
-  alternative_.reserve(out_.capacity());
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
@@ -43,9 +42,9 @@ void FrameRenderer::startFromClearedWindow() {
   shownKnown_ = true;
 }
 
-// Draws the changed cells twice, in screen order and grouped by colour, and keeps the shorter:
-// a colour change can cost several times a cursor move, so a page of alternating colours is
-// cheaper drawn one colour at a time.
+// Draws the changed cells grouped by colour, unless screen order is shorter: a colour change
+// can cost several times a cursor move, so a page of alternating colours is cheaper drawn one
+// colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   int changedCount = 0;
@@ -60,26 +59,35 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   const std::size_t start = out_.size();
   const CursorPosition cursorBefore = cursor_;
   const std::optional<std::uint8_t> penBefore = pen_;
-  drawInScreenOrder(cells);
-  alternative_.assign(out_, start);
-  const CursorPosition cursorAfter = cursor_;
-  const std::optional<std::uint8_t> penAfter = pen_;
-
-  out_.resize(start);
+  const std::size_t screenOrder = screenOrderLength(cells);
   cursor_ = cursorBefore;
   pen_ = penBefore;
   drawByColour(cells);
-  if (out_.size() - start > alternative_.size()) {
+  if (out_.size() - start > screenOrder) {
     out_.resize(start);
-    out_ += alternative_;
-    cursor_ = cursorAfter;
-    pen_ = penAfter;
+    cursor_ = cursorBefore;
+    pen_ = penBefore;
+    drawInScreenOrder(cells);
   }
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
     if (!changed_[cell]) continue;
     shown_[cell * 2] = cells[cell * 2];
     shown_[cell * 2 + 1] = cells[cell * 2 + 1];
   }
+}
+
+// What drawing in screen order would take, each cell's bytes taken back once counted so that
+// the frame needs no second buffer.
+std::size_t FrameRenderer::screenOrderLength(const CellBuffer& cells) {
+  const std::size_t end = out_.size();
+  std::size_t length = 0;
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    if (!changed_[cell]) continue;
+    drawCell(cell, cells);
+    length += out_.size() - end;
+    out_.resize(end);
+  }
+  return length;
 }
 
 void FrameRenderer::drawInScreenOrder(const CellBuffer& cells) {
@@ -123,10 +131,10 @@ void FrameRenderer::drawCell(int row, int column, std::uint8_t character, std::u
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
-  std::string_view absolute = sequences_.cursorAddress(row, column);
+  std::size_t absolute = sequences_.cursorAddresses.length(row, column);
   std::optional<RelativeMove> relative = relativeMove(row, column);
-  bool relativeIsShorter = relative && relative->length() < absolute.size();
-  std::size_t shortest = relativeIsShorter ? relative->length() : absolute.size();
+  bool relativeIsShorter = relative && relative->length() < absolute;
+  std::size_t shortest = relativeIsShorter ? relative->length() : absolute;
   std::optional<std::size_t> rewrite = rewriteLength(row, column, cells);
   if (rewrite && *rewrite < shortest) {
     for (int skipped = cursor_.column; skipped < column; ++skipped) {
@@ -136,7 +144,7 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
     out_ += relative->vertical;
     out_ += relative->horizontal;
   } else {
-    out_ += absolute;
+    sequences_.cursorAddresses.appendTo(out_, row, column);
   }
   cursor_ = {true, row, column};
 }

@@ -46,6 +46,7 @@ class FrameRenderer {
 
   void startFromClearedWindow();
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
+  std::size_t screenOrderLength(const CellBuffer& cells);
   void drawInScreenOrder(const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells);
   void drawCell(int cell, const CellBuffer& cells);
@@ -61,7 +62,6 @@ class FrameRenderer {
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   std::string out_;
-  std::string alternative_;  // the other drawing order of the same frame
   std::array<bool, kScreenRows * kScreenColumns> changed_{};
   CellBuffer shown_{};
   bool shownKnown_ = false;

@@ -61,7 +61,7 @@ Step swallowSequence(std::string_view bytes, std::size_t offset, bool timeIsUp) 
 Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) {
   KeyMatch match = table.match(bytes);
   if (match.extendable && !timeIsUp) return {};
-  if (match.complete != nullptr) return {match.complete->bytes.size(), match.complete->key};
+  if (match.complete) return {match.complete->bytes.size(), match.complete->key};
   if (bytes.size() == 1) return timeIsUp ? Step{1, kEscapeKey} : Step{};
   if (isIntroducer(bytes[1])) {
     // Nothing came after the introducer: Alt with its key.

@@ -158,43 +158,66 @@ void addTerminfoKeys(KeyTable& table) {
   }
 }
 
+void addXtermKeys(KeyTable& table) {
+  addCursorKeys(table);
+  addTildeKeys(table);
+  addFunctionKeyLetters(table);
+  addApplicationKeypad(table);
+  addAltKeys(table);
+}
+
 }  // namespace
 
+// Room for the xterm forms and a terminfo entry's keys, so that building the table leaves no
+// outgrown buffers behind.
+KeyTable::KeyTable() {
+  text_.reserve(2048);
+  entries_.reserve(320);
+}
+
 void KeyTable::add(std::string_view bytes, KeyEvent key) {
-  for (const KeyBinding& binding : bindings_) {
-    if (binding.bytes == bytes) return;
+  for (const Entry& entry : entries_) {
+    if (bindingOf(entry).bytes == bytes) return;
   }
-  bindings_.push_back({std::string(bytes), key});
+  entries_.push_back({static_cast<std::uint32_t>(text_.size()),
+                      static_cast<std::uint16_t>(bytes.size()), key});
+  text_ += bytes;
 }
 
 KeyMatch KeyTable::match(std::string_view input) const {
   KeyMatch result;
-  for (const KeyBinding& binding : bindings_) {
+  for (const Entry& entry : entries_) {
+    const KeyBinding binding = bindingOf(entry);
     if (input.starts_with(binding.bytes)) {
-      if (result.complete == nullptr || binding.bytes.size() > result.complete->bytes.size()) {
-        result.complete = &binding;
+      if (!result.complete || binding.bytes.size() > result.complete->bytes.size()) {
+        result.complete = binding;
       }
-    } else if (std::string_view(binding.bytes).starts_with(input)) {
+    } else if (binding.bytes.starts_with(input)) {
       result.extendable = true;
     }
   }
   return result;
 }
 
+std::vector<KeyBinding> KeyTable::bindings() const {
+  std::vector<KeyBinding> all;
+  for (const Entry& entry : entries_) all.push_back(bindingOf(entry));
+  return all;
+}
+
+KeyBinding KeyTable::bindingOf(const Entry& entry) const {
+  return {std::string_view(text_).substr(entry.start, entry.length), entry.key};
+}
+
 KeyTable xtermKeyTable() {
   KeyTable table;
-  addCursorKeys(table);
-  addTildeKeys(table);
-  addFunctionKeyLetters(table);
-  addApplicationKeypad(table);
-  addAltKeys(table);
+  addXtermKeys(table);
   return table;
 }
 
 KeyTable terminalKeyTable() {
   KeyTable table;
   addTerminfoKeys(table);
-  const KeyTable xterm = xtermKeyTable();
-  for (const KeyBinding& binding : xterm.bindings()) table.add(binding.bytes, binding.key);
+  addXtermKeys(table);
   return table;
 }

@@ -1,35 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/key_source.h"
 
-// The bytes a terminal sends for one key, and the PC key they stand for.
+// The bytes a terminal sends for one key, and the PC key they stand for. The bytes are the
+// table's: valid while it lives.
 struct KeyBinding {
-  std::string bytes;
+  std::string_view bytes;
   KeyEvent key;
 };
 
 // How the start of some input stands to the table's byte sequences.
 struct KeyMatch {
   // The longest sequence the input begins with, if any.
-  const KeyBinding* complete = nullptr;
+  std::optional<KeyBinding> complete;
   // Whether the input is the beginning of a longer sequence, so more bytes may follow.
   bool extendable = false;
 };
 
-// The byte sequences of the keys, built once; looking up allocates nothing.
+// The byte sequences of the keys, built once; looking up allocates nothing. All the bytes sit
+// in one buffer: a string for each of some three hundred short sequences would take five times
+// the memory.
 class KeyTable {
  public:
+  KeyTable();
   // The first binding of a sequence wins; a later one for the same bytes is ignored.
   void add(std::string_view bytes, KeyEvent key);
   KeyMatch match(std::string_view input) const;
-  const std::vector<KeyBinding>& bindings() const { return bindings_; }
+  std::vector<KeyBinding> bindings() const;
 
  private:
-  std::vector<KeyBinding> bindings_;
+  struct Entry {
+    std::uint32_t start;
+    std::uint16_t length;
+    KeyEvent key;
+  };
+  KeyBinding bindingOf(const Entry& entry) const;
+
+  std::string text_;
+  std::vector<Entry> entries_;
 };
 
 // The forms xterm-like terminals and the Linux console send in either cursor-key mode,

@@ -5,6 +5,7 @@
 #undef bell
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -71,7 +72,93 @@ constexpr int kDefaultShape = 0;
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
+std::size_t digits(int value) {
+  std::size_t count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
+void appendNumber(std::string& out, int value) {
+  char text[12];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// Cells whose numbers have one and two digits in either numbering, the corners among them.
+constexpr int kCheckedRows[] = {0, 8, 9, 10, kScreenRows - 1};
+constexpr int kCheckedColumns[] = {0, 8, 9, 10, kScreenColumns - 1};
+
 }  // namespace
+
+CursorAddresses::CursorAddresses(const Address& address) {
+  // A cell whose row and column numbers differ in both numberings.
+  const int row = 12;
+  const int column = 34;
+  decimal_ = fitsDecimalForm(address, row, column);
+  if (decimal_) return;
+  for (int each = 0; each < kScreenRows * kScreenColumns; ++each) {
+    everyCell_.append(address(each / kScreenColumns, each % kScreenColumns));
+  }
+}
+
+// Whether the move to (row, column) reads as prefix, number, middle, number, suffix in one of
+// the numberings and orders, and that form gives the terminal's own moves to the checked cells.
+bool CursorAddresses::fitsDecimalForm(const Address& address, int row, int column) {
+  const std::string sample = address(row, column);
+  for (int origin : {1, 0}) {
+    for (bool columnFirst : {false, true}) {
+      const std::string first = std::to_string((columnFirst ? column : row) + origin);
+      const std::string second = std::to_string((columnFirst ? row : column) + origin);
+      const std::size_t firstAt = sample.find(first);
+      if (firstAt == std::string::npos) continue;
+      const std::size_t secondAt = sample.find(second, firstAt + first.size());
+      if (secondAt == std::string::npos) continue;
+      prefix_ = sample.substr(0, firstAt);
+      middle_ = sample.substr(firstAt + first.size(), secondAt - firstAt - first.size());
+      suffix_ = sample.substr(secondAt + second.size());
+      origin_ = origin;
+      columnFirst_ = columnFirst;
+      decimal_ = true;
+      bool same = true;
+      for (int checkedRow : kCheckedRows) {
+        for (int checkedColumn : kCheckedColumns) {
+          std::string written;
+          appendTo(written, checkedRow, checkedColumn);
+          same = same && written == address(checkedRow, checkedColumn);
+        }
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+std::size_t CursorAddresses::length(int row, int column) const {
+  if (!decimal_) return everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)].size();
+  return prefix_.size() + middle_.size() + suffix_.size() + digits(row + origin_) +
+         digits(column + origin_);
+}
+
+void CursorAddresses::appendTo(std::string& out, int row, int column) const {
+  if (!decimal_) {
+    out += everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)];
+    return;
+  }
+  out += prefix_;
+  appendNumber(out, (columnFirst_ ? column : row) + origin_);
+  out += middle_;
+  appendNumber(out, (columnFirst_ ? row : column) + origin_);
+  out += suffix_;
+}
+
+std::size_t CursorAddresses::longest() const {
+  std::size_t length = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      length = std::max(length, this->length(row, column));
+    }
+  }
+  return length;
+}
 
 void SequenceList::append(std::string_view sequence) {
   text_ += sequence;
@@ -108,11 +195,8 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   sequences.autowrapOff = builder.plain("rmam");
   sequences.autowrapOn = builder.plain("smam");
   sequences.bell = builder.plain("bel");
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      sequences.cursorAddresses.append(builder.withParameters("cup", row, column));
-    }
-  }
+  sequences.cursorAddresses = CursorAddresses(
+      [&builder](int row, int column) { return builder.withParameters("cup", row, column); });
   // Index 0, no move, stays empty.
   for (SequenceList* moves : {&sequences.right, &sequences.left, &sequences.up, &sequences.down}) {
     moves->append({});

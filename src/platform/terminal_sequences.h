@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,32 @@ class SequenceList {
   std::vector<std::uint32_t> ends_;
 };
 
+// Absolute cursor moves by 0-based row and column. When the terminal takes the two as decimal
+// numbers between fixed texts, as nearly every one does, only the texts are kept and a move is
+// written when asked for; any other form is worked out for every cell once.
+class CursorAddresses {
+ public:
+  using Address = std::function<std::string(int row, int column)>;
+
+  CursorAddresses() = default;
+  // From the terminal's moves, asked for a few cells when they have the decimal form.
+  explicit CursorAddresses(const Address& address);
+
+  std::size_t length(int row, int column) const;
+  void appendTo(std::string& out, int row, int column) const;
+  std::size_t longest() const;
+  bool decimal() const { return decimal_; }
+
+ private:
+  bool fitsDecimalForm(const Address& address, int row, int column);
+
+  bool decimal_ = false;
+  std::string prefix_, middle_, suffix_;
+  int origin_ = 0;             // what the top left is numbered
+  bool columnFirst_ = false;
+  SequenceList everyCell_;     // by row * columns + column, when not decimal
+};
+
 // Every control sequence the display and the terminal's restore need, worked out once so that
 // drawing a frame only copies them.
 struct TerminalSequences {
@@ -43,17 +70,13 @@ struct TerminalSequences {
   std::string autowrapOff;
   std::string autowrapOn;
   std::string bell;
-  // Absolute moves by 0-based row and column, and relative moves by n cells (index n, 1-79 or
-  // 1-24; index 0 is empty).
-  SequenceList cursorAddresses;
+  CursorAddresses cursorAddresses;
+  // Relative moves by n cells (index n, 1-79 or 1-24; index 0 is empty).
   SequenceList right;
   SequenceList left;
   SequenceList up;
   SequenceList down;
 
-  std::string_view cursorAddress(int row, int column) const {
-    return cursorAddresses[static_cast<std::size_t>(row * kScreenColumns + column)];
-  }
   const std::string& cursorShape(CursorShape shape) const {
     return cursorShapes[static_cast<int>(shape)];
   }
