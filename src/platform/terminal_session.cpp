@@ -204,7 +204,7 @@ void TerminalSession::take(Terminal& terminal) {
   state.enterBytes = sequences.autowrapOff;
   state.restoreBytes = sequences.resetAttributes + sequences.autowrapOn +
                        sequences.showCursor + sequences.defaultCursorShape;
-  state.belowScreenBytes = sequences.cursorAddress(kScreenRows - 1, 0) + "\r\n";
+  state.belowScreenBytes = std::string(sequences.cursorAddress(kScreenRows - 1, 0)) + "\r\n";
   state.taken = true;
   tcsetattr(state.descriptor, TCSANOW, &state.raw);
   // As every frame: a terminal that takes nothing holds the program only until a signal.
