@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -224,6 +225,20 @@ void TerminalSession::endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
     throw ProgramEnd{128 + signalNumber};
+  }
+}
+
+// Without a session there is no pipe: poll then only sleeps.
+void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + duration;
+  for (auto left = duration; left.count() > 0;
+       left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now())) {
+    pollfd wakeup{state.wakeupPipe[0], POLLIN, 0};
+    // A poll that cannot wait at all would spin until the end: the pause is given up instead.
+    if (poll(&wakeup, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+    drainWakeups();
+    endOnTerminateSignal();
   }
 }
 

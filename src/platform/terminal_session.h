@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 
 class Terminal;
@@ -39,6 +40,9 @@ class TerminalSession {
   // For every blocking call of the platform, once it returns or is interrupted: ends the
   // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
   static void endOnTerminateSignal();
+  // Sleeps for the duration, or ends the program as above as soon as a terminating signal
+  // comes; other signals do not shorten it.
+  static void sleepFor(std::chrono::milliseconds duration);
   // Readable after any caught signal; -1 while there is no session.
   static int wakeupDescriptor();
   static void drainWakeups();

@@ -1,8 +1,8 @@
 #include "runtime/failure_report.h"
 
-#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "console/key_source.h"
@@ -12,7 +12,7 @@
 namespace {
 
 // The pause before the prompt's key wait, long enough to let go of a key held down.
-constexpr long kPauseNanoseconds = 500'000'000;
+constexpr std::chrono::milliseconds kPause{500};
 
 void formatHex4(char* out, std::uint16_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -27,12 +27,6 @@ void writeAll(int descriptor, std::string_view text) {
     ssize_t written = ::write(descriptor, text.data(), text.size());
     if (written <= 0) return;  // errors of the standard output are not detected
     text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-void pauseBeforePrompt() {
-  timespec remaining{0, kPauseNanoseconds};
-  while (nanosleep(&remaining, &remaining) != 0) {
   }
 }
 
@@ -93,7 +87,7 @@ void FailureReport::finishFailureEnding() {
     writeLineEnd();
     write("Hit any key to return to system");
     screen_.present();
-    pauseBeforePrompt();
+    keys_.pause(kPause);
     keys_.discardWaiting();
     while (!keys_.takeKey()) {
       keys_.waitForKey();

@@ -446,6 +446,19 @@ std::string repeated(std::initializer_list<Key> keys, int times) {
 
 constexpr auto kSignalHonoured = 100ms;
 
+// SIGTERM, timed without reading the terminal: the end comes at once, with the terminal
+// given back.
+void expectEndedAtOnceByTerminate(PtySession& session, const char* where) {
+  session.signal(SIGTERM);
+  const auto took = timeToExit(session.pid(), 2s);
+  ASSERT_TRUE(took) << "still running " << where;
+  EXPECT_LT(*took, kSignalHonoured) << where;
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
 // The editor started on a terminal whose output queue is already full, so that it waits
 // right where it takes the terminal until the test reads. The queue is filled to the last
 // byte once the terminal's own buffers have taken what they can.
@@ -497,13 +510,15 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) 
   session.send(repeated({Key::PageDown}, 300));
   std::this_thread::sleep_for(300ms);  // the output unread: the editor waits on its write
   ASSERT_EQ(processState(session.pid()), 'S');
-  session.signal(SIGTERM);
-  const auto took = timeToExit(session.pid(), 2s);
-  ASSERT_TRUE(took) << "still running with its output blocked";
-  EXPECT_LT(*took, kSignalHonoured);
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
-  EXPECT_FALSE(session.inRawMode());
-  EXPECT_TRUE(session.cursorVisible());
+  expectEndedAtOnceByTerminate(session, "its output blocked");
+}
+
+// The report's prompt shows, then the editor pauses before it waits for the key.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceInThePauseBeforeTheReportsKeyWait) {
+  std::filesystem::create_directory(surfacePath());
+  PtySession session(editorIn(directory_.path()));
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  expectEndedAtOnceByTerminate(session, "in the pause");
 }
 
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {

@@ -34,6 +34,7 @@ class PromptKeys : public KeySource {
     ++discards;
     early = 0;
   }
+  void pause(std::chrono::milliseconds) override {}
 };
 
 std::string rowText(const TextScreen& screen, int row) {
