@@ -189,18 +189,40 @@ TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
 }
 
-// The pipe's reader is gone before the report is written.
-TEST(FailureEnding, ReportToAClosedPipeEndsWithStatusOne) {
-  ScratchDirectory directory;
-  std::filesystem::create_directory(directory.path() / "surface.dat");
-  SessionOptions options = editorIn(directory.path());
-  options.command = {"/bin/sh", "-c",
-                     "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" >&4 4>&-; echo $? > status",
-                     SURFACE_BINARY};
-  PtySession session(options);
-  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
-  auto status = readFile(directory.path() / "status");
-  EXPECT_EQ(std::string(status.begin(), status.end()), "1\n");
-  EXPECT_FALSE(session.inRawMode());
-  EXPECT_TRUE(session.cursorVisible());
+// The pipe's reader is gone before the ending writes to it: the report of a directory named
+// surface.dat, or "*Break*" at the go-to prompt.
+TEST(FailureEnding, EndingsWrittenToAClosedPipeKeepTheirStatus) {
+  const struct {
+    const char* ending;
+    bool surfaceIsADirectory;
+    const char* status;
+  } endings[] = {
+      {"report", true, "1\n"},
+      {"*Break*", false, "0\n"},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.ending);
+    ScratchDirectory directory;
+    if (ending.surfaceIsADirectory) {
+      std::filesystem::create_directory(directory.path() / "surface.dat");
+    }
+    SessionOptions options = editorIn(directory.path());
+    options.command = {
+        "/bin/sh", "-c",
+        "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" >&4 4>&-; echo $? > status",
+        SURFACE_BINARY};
+    PtySession session(options);
+    if (!ending.surfaceIsADirectory) {
+      expectStartUpScreen(session);
+      session.send("g12");
+      ASSERT_TRUE(session.waitForText(20, 3, " Go to ART file? 12")) << session.screenText();
+      session.send("\x03");
+    }
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << session.screenText();
+    auto status = readFile(directory.path() / "status");
+    EXPECT_EQ(std::string(status.begin(), status.end()), ending.status);
+    EXPECT_FALSE(session.inRawMode());
+    EXPECT_TRUE(session.echoOn());
+    EXPECT_TRUE(session.cursorVisible());
+  }
 }
