@@ -521,13 +521,16 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceInThePauseBeforeTheReportsKeyWa
   expectEndedAtOnceByTerminate(session, "in the pause");
 }
 
+// The keys keep coming after the signal, so that the editor always finds one waiting.
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   PtySession session(editorIn(directory_.path()));
   expectStartUpScreen(session);
   session.send(repeated({Key::PageDown}, 3000));
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s),
+            ProcessEnd::exited(128 + SIGTERM))
+      << "still running while the keys keep coming";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
   EXPECT_FALSE(session.inRawMode());
 }
