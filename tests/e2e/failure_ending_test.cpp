@@ -129,10 +129,12 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
   EXPECT_FALSE(session.inRawMode());
 }
 
-// Each signal that ends a process by default: the key typed before it is in the file, the
-// terminal as it was, the screen kept and the cursor on a fresh line below it.
+// Each signal that ends a process by default, but for a crash: the key typed before it is in
+// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it.
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
-  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+  for (int signalNumber :
+       {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO,
+        SIGPWR, SIGSTKFLT, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signalNumber));
     ScratchDirectory directory;
     SessionOptions options = editorIn(directory.path());
