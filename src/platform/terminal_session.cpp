@@ -196,6 +196,8 @@ TerminalSession::~TerminalSession() {
     close(end);
     end = -1;
   }
+  // The signal has been acted on by now; it is not one for whatever runs after the session.
+  state.terminateSignal = 0;
 }
 
 void TerminalSession::take(Terminal& terminal) {
