@@ -19,6 +19,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_listing_input.h"
 #include "platform/redirected_key_source.h"
+#include "platform/standard_output.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
@@ -114,8 +115,8 @@ int startEditor() {
   Editor editor(screen, keyboard, files);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
-  FailureReport report(screen, *keys,
-                       outputIsTerminal ? ReportOutput::Screen : ReportOutput::StandardOutput,
+  StandardOutput standardOutput;
+  FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(*terminal);

@@ -236,6 +236,14 @@ void TerminalSession::endOnTerminateSignal() {
   }
 }
 
+bool TerminalSession::awaitWritable(int descriptor) {
+  pollfd watched[2] = {{descriptor, POLLOUT, 0}, {state.wakeupPipe[0], POLLIN, 0}};
+  if (poll(watched, 2, -1) < 0 && errno != EINTR) return false;
+  if (watched[1].revents & POLLIN) drainWakeups();
+  endOnTerminateSignal();
+  return true;
+}
+
 // Without a session there is no pipe: poll then only sleeps.
 void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
   using Clock = std::chrono::steady_clock;

@@ -41,6 +41,9 @@ class TerminalSession {
   // For every blocking call of the platform, once it returns or is interrupted: ends the
   // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
   static void endOnTerminateSignal();
+  // Waits until the descriptor takes bytes or a signal comes, ending as above on a terminating
+  // one; false when it cannot wait.
+  static bool awaitWritable(int descriptor);
   // Sleeps for the duration, or ends the program as above as soon as a terminating signal
   // comes; other signals do not shorten it.
   static void sleepFor(std::chrono::milliseconds duration);

@@ -1,7 +1,5 @@
 #include "runtime/failure_report.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -22,21 +20,13 @@ void formatHex4(char* out, std::uint16_t value) {
   }
 }
 
-void writeAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written <= 0) return;  // errors of the standard output are not detected
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
-FailureReport::FailureReport(TextScreen& screen, KeySource& keys, ReportOutput output,
+FailureReport::FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput,
                              bool promptForKey, std::function<void()> closeFiles)
     : screen_(screen),
       keys_(keys),
-      output_(output),
+      plainOutput_(plainOutput),
       promptForKey_(promptForKey),
       closeFiles_(std::move(closeFiles)) {}
 
@@ -67,16 +57,16 @@ int FailureReport::endOnBreak() {
 }
 
 void FailureReport::write(std::string_view text) {
-  if (output_ == ReportOutput::StandardOutput) {
-    writeAll(STDOUT_FILENO, text);
+  if (plainOutput_ != nullptr) {
+    plainOutput_->write(text);
     return;
   }
   for (char c : text) screen_.putChar(static_cast<std::uint8_t>(c));
 }
 
 void FailureReport::writeLineEnd() {
-  if (output_ == ReportOutput::StandardOutput) {
-    writeAll(STDOUT_FILENO, "\n");
+  if (plainOutput_ != nullptr) {
+    plainOutput_->write("\n");
   } else {
     screen_.lineEnd();
   }

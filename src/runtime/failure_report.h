@@ -8,16 +8,23 @@ class TextScreen;
 class KeySource;
 class RunError;
 
-// Where the report goes: onto the screen from the print cursor when standard output is the
-// terminal, else to standard output as plain lines.
-enum class ReportOutput { Screen, StandardOutput };
+// Standard output when it is not the terminal: the report goes there as plain lines.
+class PlainOutput {
+ public:
+  virtual ~PlainOutput() = default;
+  // All of the text, or as much as goes before an error: errors of the standard output are
+  // not detected.
+  virtual void write(std::string_view text) = 0;
+};
 
 // How a failure or the break key ends the program: the report, every file closed, the prompt
 // that waits for a key (only when both standard input and output are the terminal).
 class FailureReport {
  public:
-  FailureReport(TextScreen& screen, KeySource& keys, ReportOutput output, bool promptForKey,
-                std::function<void()> closeFiles);
+  // `plainOutput`: standard output when it is not the terminal; null: the report goes onto
+  // the screen from the print cursor.
+  FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput,
+                bool promptForKey, std::function<void()> closeFiles);
 
   // Writes the report of the failure and ends; returns the exit status for main.
   int reportFailure(const RunError& error);
@@ -33,7 +40,7 @@ class FailureReport {
 
   TextScreen& screen_;
   KeySource& keys_;
-  ReportOutput output_;
+  PlainOutput* plainOutput_;
   bool promptForKey_;
   std::function<void()> closeFiles_;
 };

@@ -521,6 +521,22 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceInThePauseBeforeTheReportsKeyWa
   expectEndedAtOnceByTerminate(session, "in the pause");
 }
 
+// Standard output is a pipe already full that nobody reads: the report's write waits.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheReportWaitsOnAFullPipe) {
+  std::filesystem::create_directory(surfacePath());
+  SessionOptions options = editorIn(directory_.path());
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo out && exec 3<>out && "
+                     "dd if=/dev/zero of=out bs=4096 count=32 oflag=nonblock 2>/dev/null; "
+                     "exec \"$0\" >&3",
+                     SURFACE_BINARY};
+  PtySession session(options);
+  // Nothing is drawn yet: the screen is presented once the report is written.
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+  ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
+  expectEndedAtOnceByTerminate(session, "with the report waiting");
+}
+
 // The keys keep coming after the signal, so that the editor always finds one waiting.
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   PtySession session(editorIn(directory_.path()));

@@ -51,7 +51,7 @@ struct ReportFixture : ::testing::Test {
   PromptKeys keys;
   int closes = 0;
   FailureReport report(bool prompt) {
-    return FailureReport(screen, keys, ReportOutput::Screen, prompt, [this] { ++closes; });
+    return FailureReport(screen, keys, nullptr, prompt, [this] { ++closes; });
   }
 };
 

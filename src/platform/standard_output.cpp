@@ -1,0 +1,29 @@
+#include "platform/standard_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+
+#include "platform/terminal_session.h"
+
+namespace {
+
+// No more than a pipe found writable takes at once, so that the write after the wait does not
+// block: a signal that came just before it would go unseen.
+constexpr std::size_t kPieceSize = 512;
+
+}  // namespace
+
+void StandardOutput::write(std::string_view text) {
+  while (!text.empty() && TerminalSession::awaitWritable(STDOUT_FILENO)) {
+    ssize_t written = ::write(STDOUT_FILENO, text.data(), std::min(text.size(), kPieceSize));
+    TerminalSession::endOnTerminateSignal();
+    if (written > 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      return;  // errors of the standard output are not detected
+    }
+  }
+}
