@@ -521,20 +521,38 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceInThePauseBeforeTheReportsKeyWa
   expectEndedAtOnceByTerminate(session, "in the pause");
 }
 
-// Standard output is a pipe already full that nobody reads: the report's write waits.
+// The editor with standard output (1) or standard error (2) a pipe already full that nobody
+// reads.
+SessionOptions optionsWithAFullPipeOn(const std::filesystem::path& directory, int stream) {
+  SessionOptions options = editorIn(directory);
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo full && exec 3<>full && "
+                     "dd if=/dev/zero of=full bs=4096 count=32 oflag=nonblock 2>/dev/null; "
+                     "exec \"$0\" " + std::to_string(stream) + ">&3",
+                     SURFACE_BINARY};
+  return options;
+}
+
+// The report's write waits.
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheReportWaitsOnAFullPipe) {
   std::filesystem::create_directory(surfacePath());
-  SessionOptions options = editorIn(directory_.path());
-  options.command = {"/bin/sh", "-c",
-                     "mkfifo out && exec 3<>out && "
-                     "dd if=/dev/zero of=out bs=4096 count=32 oflag=nonblock 2>/dev/null; "
-                     "exec \"$0\" >&3",
-                     SURFACE_BINARY};
-  PtySession session(options);
+  PtySession session(optionsWithAFullPipeOn(directory_.path(), STDOUT_FILENO));
   // Nothing is drawn yet: the screen is presented once the report is written.
   ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
   ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
   expectEndedAtOnceByTerminate(session, "with the report waiting");
+}
+
+// The line on standard error after the report waits, with the terminal given back already.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheLineOnStandardErrorWaits) {
+  std::filesystem::create_directory(surfacePath());
+  PtySession session(optionsWithAFullPipeOn(directory_.path(), STDERR_FILENO));
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  std::this_thread::sleep_for(600ms);  // past the pause before the key wait
+  session.send("k");
+  ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode(); }));
+  ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
+  expectEndedAtOnceByTerminate(session, "with the line on standard error waiting");
 }
 
 // The keys keep coming after the signal, so that the editor always finds one waiting.

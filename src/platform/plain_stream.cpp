@@ -1,4 +1,4 @@
-#include "platform/standard_output.h"
+#include "platform/plain_stream.h"
 
 #include <unistd.h>
 
@@ -16,9 +16,9 @@ constexpr std::size_t kPieceSize = 512;
 
 }  // namespace
 
-void StandardOutput::write(std::string_view text) {
-  while (!text.empty() && TerminalSession::awaitWritable(STDOUT_FILENO)) {
-    ssize_t written = ::write(STDOUT_FILENO, text.data(), std::min(text.size(), kPieceSize));
+void PlainStream::write(std::string_view text) {
+  while (!text.empty() && TerminalSession::awaitWritable(descriptor_)) {
+    ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
     TerminalSession::endOnTerminateSignal();
     if (written > 0) {
       text.remove_prefix(static_cast<std::size_t>(written));

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "runtime/failure_report.h"
+
+// Plain text to standard output or standard error when it is no terminal: the report's lines,
+// the line after it. A pipe nobody reads holds the program only until a terminating signal.
+class PlainStream final : public PlainOutput {
+ public:
+  explicit PlainStream(int descriptor) : descriptor_(descriptor) {}
+  void write(std::string_view text) override;
+
+ private:
+  int descriptor_;
+};
