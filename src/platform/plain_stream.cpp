@@ -1,5 +1,6 @@
 #include "platform/plain_stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,12 @@ constexpr std::size_t kPieceSize = 512;
 
 }  // namespace
 
+// A closed descriptor counts as writable: its write fails at once.
+PlainStream::PlainStream(int descriptor)
+    : descriptor_(descriptor), writable_((fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY) {}
+
 void PlainStream::write(std::string_view text) {
+  if (!writable_) return;  // errors of the standard output are not detected
   while (!text.empty() && TerminalSession::awaitWritable(descriptor_)) {
     ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
     TerminalSession::endOnTerminateSignal();

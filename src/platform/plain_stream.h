@@ -8,9 +8,11 @@
 // the line after it. A pipe nobody reads holds the program only until a terminating signal.
 class PlainStream final : public PlainOutput {
  public:
-  explicit PlainStream(int descriptor) : descriptor_(descriptor) {}
+  explicit PlainStream(int descriptor);
   void write(std::string_view text) override;
 
  private:
   int descriptor_;
+  // A descriptor open for reading only would never be found writable.
+  bool writable_;
 };

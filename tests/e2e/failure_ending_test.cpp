@@ -191,16 +191,21 @@ TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
 }
 
-// The pipe's reader is gone before the ending writes to it: the report of a directory named
-// surface.dat, or "*Break*" at the go-to prompt.
-TEST(FailureEnding, EndingsWrittenToAClosedPipeKeepTheirStatus) {
+// Where the ending writes is no way out: a pipe whose reader has gone before the report of a
+// directory named surface.dat or "*Break*" at the go-to prompt, standard output (and error)
+// closed, whose numbers the program's own descriptors then take, or open for reading only.
+TEST(FailureEnding, EndingsWrittenNowhereKeepTheirStatus) {
   const struct {
     const char* ending;
+    const char* redirection;
     bool surfaceIsADirectory;
     const char* status;
   } endings[] = {
-      {"report", true, "1\n"},
-      {"*Break*", false, "0\n"},
+      {"report to a closed pipe", ">&4 4>&-", true, "1\n"},
+      {"*Break* to a closed pipe", ">&4 4>&-", false, "0\n"},
+      {"report with standard output closed", ">&-", true, "1\n"},
+      {"report with standard output and error closed", ">&- 2>&-", true, "1\n"},
+      {"report with standard output a pipe's reading end", "1<out 4>&-", true, "1\n"},
   };
   for (const auto& ending : endings) {
     SCOPED_TRACE(ending.ending);
@@ -209,10 +214,10 @@ TEST(FailureEnding, EndingsWrittenToAClosedPipeKeepTheirStatus) {
       std::filesystem::create_directory(directory.path() / "surface.dat");
     }
     SessionOptions options = editorIn(directory.path());
-    options.command = {
-        "/bin/sh", "-c",
-        "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" >&4 4>&-; echo $? > status",
-        SURFACE_BINARY};
+    options.command = {"/bin/sh", "-c",
+                       "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" " +
+                           std::string(ending.redirection) + "; echo $? > status",
+                       SURFACE_BINARY};
     PtySession session(options);
     if (!ending.surfaceIsADirectory) {
       expectStartUpScreen(session);
