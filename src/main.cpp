@@ -19,6 +19,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_listing_input.h"
 #include "platform/redirected_key_source.h"
+#include "platform/plain_stream.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_key_source.h"
@@ -71,7 +72,7 @@ int runLoadCommand(const Command& command) {
 int reportFailure(FailureReport& report, TerminalSession& session, const RunError& error) {
   int status = report.reportFailure(error);
   session.restore();
-  std::fprintf(stderr, "%s\n", diagnosticLine(error).c_str());
+  PlainStream(STDERR_FILENO).write(diagnosticLine(error) + "\n");
   return status;
 }
 
@@ -114,8 +115,8 @@ int startEditor() {
   Editor editor(screen, keyboard, files);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
-  FailureReport report(screen, *keys,
-                       outputIsTerminal ? ReportOutput::Screen : ReportOutput::StandardOutput,
+  PlainStream standardOutput(STDOUT_FILENO);
+  FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(*terminal);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -30,4 +31,7 @@ class KeySource {
   virtual void waitForKey() = 0;
   // Throws away every key typed so far.
   virtual void discardWaiting() = 0;
+  // Sleeps for the duration whatever is typed meanwhile. A terminating signal unwinds to main
+  // from here.
+  virtual void pause(std::chrono::milliseconds duration) = 0;
 };

@@ -24,6 +24,10 @@ std::optional<KeyEvent> RedirectedKeySource::takeKey() {
   return KeyEvent{static_cast<std::uint8_t>(buffer_[next_++]), 0};
 }
 
+void RedirectedKeySource::pause(std::chrono::milliseconds duration) {
+  TerminalSession::sleepFor(duration);
+}
+
 // Reads the next block; false at the end of the input (or when it fails). A terminating
 // signal while the read waits ends the program.
 bool RedirectedKeySource::refill() {

@@ -19,6 +19,7 @@ class RedirectedKeySource : public KeySource {
   void waitForKey() override {}
   // The input's bytes are not typed keys that could be thrown away: they are all kept.
   void discardWaiting() override {}
+  void pause(std::chrono::milliseconds duration) override;
 
  private:
   bool refill();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -20,16 +19,6 @@
 #include "platform/terminal_session.h"
 
 namespace {
-
-// Waits until the terminal takes bytes again or a signal comes; false when polling fails.
-bool awaitWritable(int descriptor) {
-  pollfd watched[2] = {{descriptor, POLLOUT, 0},
-                       {TerminalSession::wakeupDescriptor(), POLLIN, 0}};
-  if (poll(watched, 2, -1) < 0 && errno != EINTR) return false;
-  if (watched[1].revents & POLLIN) TerminalSession::drainWakeups();
-  TerminalSession::endOnTerminateSignal();
-  return true;
-}
 
 // The program's own open of the terminal, so that it can be without blocking and leave the
 // descriptor it shares with the shell as it was; the shared one when that cannot be.
@@ -146,7 +135,7 @@ void Terminal::write(const char* bytes, std::size_t length) {
     } else if (written < 0 && errno == EINTR) {
       TerminalSession::endOnTerminateSignal();
     } else if (written < 0 && errno == EAGAIN) {
-      if (!awaitWritable(descriptor_)) return;
+      if (!TerminalSession::awaitWritable(descriptor_)) return;
     } else {
       return;
     }

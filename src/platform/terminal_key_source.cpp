@@ -51,6 +51,10 @@ void TerminalKeySource::discardWaiting() {
   decoder_.reset();
 }
 
+void TerminalKeySource::pause(std::chrono::milliseconds duration) {
+  TerminalSession::sleepFor(duration);
+}
+
 bool TerminalKeySource::inputReady() {
   pollfd watched{descriptor_, POLLIN, 0};
   if (poll(&watched, 1, 0) <= 0) return false;

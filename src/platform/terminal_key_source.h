@@ -20,6 +20,7 @@ class TerminalKeySource : public KeySource {
   bool keyWaiting() override;
   void waitForKey() override;
   void discardWaiting() override;
+  void pause(std::chrono::milliseconds duration) override;
 
  private:
   // Whether the terminal has bytes ready; one system call.

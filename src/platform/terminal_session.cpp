@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -16,13 +17,14 @@
 
 namespace {
 
-constexpr int kTerminatingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,
-                                       SIGALRM, SIGUSR1, SIGUSR2};
+// Every signal that ends a process by default but for the crashes, the real-time ones too.
+// A trap or a refused system call is not retried when its handler returns, so it ends as a
+// sent signal does.
+constexpr int kTerminatingSignals[] = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,    SIGALRM,
+                                       SIGUSR1, SIGUSR2, SIGPROF,   SIGVTALRM, SIGIO,
+                                       SIGPWR,  SIGXCPU, SIGSTKFLT, SIGSYS,    SIGTRAP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
-constexpr int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1,
-                                   SIGUSR2, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-                                   SIGPIPE, SIGXFSZ, SIGWINCH, SIGTSTP, SIGCONT};
 // Output given back on a terminating signal waits at most this long for a stalled terminal.
 constexpr int kRestoreWriteMilliseconds = 50;
 
@@ -40,7 +42,9 @@ struct SessionState {
   std::string enterBytes;
   std::string restoreBytes;
   std::string belowScreenBytes;
-  struct sigaction previous[sizeof kHandledSignals / sizeof kHandledSignals[0]]{};
+  // By signal number, for those in `handled`.
+  struct sigaction previous[NSIG]{};
+  sigset_t handled{};
 };
 SessionState state;
 
@@ -93,15 +97,9 @@ void onWindowChange(int) {
   errno = savedErrno;
 }
 
-int indexOf(int signalNumber) {
-  int index = 0;
-  while (kHandledSignals[index] != signalNumber) ++index;
-  return index;
-}
-
 void onCrash(int signalNumber, siginfo_t* info, void*) {
   if (state.taken) giveBackTerminal(false);
-  sigaction(signalNumber, &state.previous[indexOf(signalNumber)], nullptr);
+  sigaction(signalNumber, &state.previous[signalNumber], nullptr);
   // A fault comes again when its instruction is retried, now to the previous handler, with
   // its own details; a signal that was sent has to be sent again.
   if (info->si_code <= 0) raise(signalNumber);
@@ -134,17 +132,26 @@ void ensureAlternateSignalStack() {
 
 // No SA_RESTART but for the stop: a blocking call interrupted by a terminating signal returns
 // to code that looks at it.
+void install(int signalNumber, const struct sigaction& action) {
+  sigaction(signalNumber, &action, &state.previous[signalNumber]);
+  sigaddset(&state.handled, signalNumber);
+}
+
 void handle(int signalNumber, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signalNumber, &action, &state.previous[indexOf(signalNumber)]);
+  install(signalNumber, action);
 }
 
 void installHandlers() {
   ensureAlternateSignalStack();
+  sigemptyset(&state.handled);
   for (int signalNumber : kTerminatingSignals) handle(signalNumber, onTerminate);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    handle(signalNumber, onTerminate);
+  }
   for (int signalNumber : kIgnoredSignals) handle(signalNumber, SIG_IGN);
   handle(SIGWINCH, onWindowChange);
   handle(SIGTSTP, onStop, SA_RESTART);
@@ -153,9 +160,7 @@ void installHandlers() {
   crash.sa_sigaction = onCrash;
   crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigfillset(&crash.sa_mask);
-  for (int signalNumber : kCrashSignals) {
-    sigaction(signalNumber, &crash, &state.previous[indexOf(signalNumber)]);
-  }
+  for (int signalNumber : kCrashSignals) install(signalNumber, crash);
 }
 
 termios rawModeOf(termios settings) {
@@ -182,13 +187,17 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   restore();
-  for (int signalNumber : kHandledSignals) {
-    sigaction(signalNumber, &state.previous[indexOf(signalNumber)], nullptr);
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&state.handled, signalNumber) == 1) {
+      sigaction(signalNumber, &state.previous[signalNumber], nullptr);
+    }
   }
   for (int& end : state.wakeupPipe) {
     close(end);
     end = -1;
   }
+  // The signal has been acted on by now; it is not one for whatever runs after the session.
+  state.terminateSignal = 0;
 }
 
 void TerminalSession::take(Terminal& terminal) {
@@ -226,6 +235,28 @@ void TerminalSession::endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
     throw ProgramEnd{128 + signalNumber};
+  }
+}
+
+bool TerminalSession::awaitWritable(int descriptor) {
+  pollfd watched[2] = {{descriptor, POLLOUT, 0}, {state.wakeupPipe[0], POLLIN, 0}};
+  if (poll(watched, 2, -1) < 0 && errno != EINTR) return false;
+  if (watched[1].revents & POLLIN) drainWakeups();
+  endOnTerminateSignal();
+  return true;
+}
+
+// Without a session there is no pipe: poll then only sleeps.
+void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + duration;
+  for (auto left = duration; left.count() > 0;
+       left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now())) {
+    pollfd wakeup{state.wakeupPipe[0], POLLIN, 0};
+    // A poll that cannot wait at all would spin until the end: the pause is given up instead.
+    if (poll(&wakeup, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+    drainWakeups();
+    endOnTerminateSignal();
   }
 }
 

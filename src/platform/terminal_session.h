@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 
 class Terminal;
@@ -12,11 +13,12 @@ class StartFailure : public std::runtime_error {
 
 // The program's one hold on process-wide state: the signal handlers, the wake-up pipe they
 // write to, and the terminal while it is taken. One exists at a time, made before anything
-// else. A terminating signal (INT, QUIT, TERM, HUP, ALRM, USR1, USR2) only sets a flag and
-// wakes the pipe; the blocking calls look at it and unwind to main, whose way out destroys
-// the session, which gives the terminal back. A crash gives it back in its handler and ends
-// as the crash would; a stop gives it back and continuing takes it again. SIGPIPE and SIGXFSZ
-// are ignored, so that the write fails and the program's own failure path handles it.
+// else. A terminating signal (INT, QUIT, TERM, HUP, ALRM, USR1, USR2, and every other whose
+// default ends the process, but for a crash) only sets a flag and wakes the pipe; the
+// blocking calls look at it and unwind to main, whose way out destroys the session, which
+// gives the terminal back. A crash gives it back in its handler and ends as the crash would;
+// a stop gives it back and continuing takes it again. SIGPIPE and SIGXFSZ are ignored, so
+// that the write fails and the program's own failure path handles it.
 class TerminalSession {
  public:
   // Installs every handler and makes the wake-up pipe; throws StartFailure when it cannot.
@@ -39,6 +41,12 @@ class TerminalSession {
   // For every blocking call of the platform, once it returns or is interrupted: ends the
   // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
   static void endOnTerminateSignal();
+  // Waits until the descriptor takes bytes or a signal comes, ending as above on a terminating
+  // one; false when it cannot wait.
+  static bool awaitWritable(int descriptor);
+  // Sleeps for the duration, or ends the program as above as soon as a terminating signal
+  // comes; other signals do not shorten it.
+  static void sleepFor(std::chrono::milliseconds duration);
   // Readable after any caught signal; -1 while there is no session.
   static int wakeupDescriptor();
   static void drainWakeups();

@@ -1,8 +1,6 @@
 #include "runtime/failure_report.h"
 
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 
 #include "console/key_source.h"
@@ -12,7 +10,7 @@
 namespace {
 
 // The pause before the prompt's key wait, long enough to let go of a key held down.
-constexpr long kPauseNanoseconds = 500'000'000;
+constexpr std::chrono::milliseconds kPause{500};
 
 void formatHex4(char* out, std::uint16_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -22,27 +20,13 @@ void formatHex4(char* out, std::uint16_t value) {
   }
 }
 
-void writeAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written <= 0) return;  // errors of the standard output are not detected
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-void pauseBeforePrompt() {
-  timespec remaining{0, kPauseNanoseconds};
-  while (nanosleep(&remaining, &remaining) != 0) {
-  }
-}
-
 }  // namespace
 
-FailureReport::FailureReport(TextScreen& screen, KeySource& keys, ReportOutput output,
+FailureReport::FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput,
                              bool promptForKey, std::function<void()> closeFiles)
     : screen_(screen),
       keys_(keys),
-      output_(output),
+      plainOutput_(plainOutput),
       promptForKey_(promptForKey),
       closeFiles_(std::move(closeFiles)) {}
 
@@ -73,16 +57,16 @@ int FailureReport::endOnBreak() {
 }
 
 void FailureReport::write(std::string_view text) {
-  if (output_ == ReportOutput::StandardOutput) {
-    writeAll(STDOUT_FILENO, text);
+  if (plainOutput_ != nullptr) {
+    plainOutput_->write(text);
     return;
   }
   for (char c : text) screen_.putChar(static_cast<std::uint8_t>(c));
 }
 
 void FailureReport::writeLineEnd() {
-  if (output_ == ReportOutput::StandardOutput) {
-    writeAll(STDOUT_FILENO, "\n");
+  if (plainOutput_ != nullptr) {
+    plainOutput_->write("\n");
   } else {
     screen_.lineEnd();
   }
@@ -93,7 +77,7 @@ void FailureReport::finishFailureEnding() {
     writeLineEnd();
     write("Hit any key to return to system");
     screen_.present();
-    pauseBeforePrompt();
+    keys_.pause(kPause);
     keys_.discardWaiting();
     while (!keys_.takeKey()) {
       keys_.waitForKey();

@@ -4,20 +4,20 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/plain_output.h"
+
 class TextScreen;
 class KeySource;
 class RunError;
-
-// Where the report goes: onto the screen from the print cursor when standard output is the
-// terminal, else to standard output as plain lines.
-enum class ReportOutput { Screen, StandardOutput };
 
 // How a failure or the break key ends the program: the report, every file closed, the prompt
 // that waits for a key (only when both standard input and output are the terminal).
 class FailureReport {
  public:
-  FailureReport(TextScreen& screen, KeySource& keys, ReportOutput output, bool promptForKey,
-                std::function<void()> closeFiles);
+  // `plainOutput`: standard output when it is not the terminal; null: the report goes onto
+  // the screen from the print cursor.
+  FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput,
+                bool promptForKey, std::function<void()> closeFiles);
 
   // Writes the report of the failure and ends; returns the exit status for main.
   int reportFailure(const RunError& error);
@@ -33,7 +33,7 @@ class FailureReport {
 
   TextScreen& screen_;
   KeySource& keys_;
-  ReportOutput output_;
+  PlainOutput* plainOutput_;
   bool promptForKey_;
   std::function<void()> closeFiles_;
 };

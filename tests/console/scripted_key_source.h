@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,9 @@ class ScriptedKeySource final : public KeySource {
   void discardWaiting() override {
     if (console_) next_ = batches_[batch_].size();
   }
+
+  // A script has no time: keys typed during a pause are the next batch's.
+  void pause(std::chrono::milliseconds) override {}
 
  private:
   std::vector<script::KeyBatch> batches_;

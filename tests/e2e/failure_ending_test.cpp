@@ -129,10 +129,12 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
   EXPECT_FALSE(session.inRawMode());
 }
 
-// Each signal that ends a process by default: the key typed before it is in the file, the
-// terminal as it was, the screen kept and the cursor on a fresh line below it.
+// Each signal that ends a process by default, but for a crash: the key typed before it is in
+// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it.
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
-  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+  for (int signalNumber :
+       {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO,
+        SIGPWR, SIGSTKFLT, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signalNumber));
     TempDirectory directory;
     SessionOptions options = editorIn(directory.path());
@@ -189,18 +191,45 @@ TEST(FailureEnding, WriteBeyondTheFileSizeLimitReportsDiskFull) {
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
 }
 
-// The pipe's reader is gone before the report is written.
-TEST(FailureEnding, ReportToAClosedPipeEndsWithStatusOne) {
-  TempDirectory directory;
-  std::filesystem::create_directory(directory.path() / "surface.dat");
-  SessionOptions options = editorIn(directory.path());
-  options.command = {"/bin/sh", "-c",
-                     "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" >&4 4>&-; echo $? > status",
-                     SURFACE_BINARY};
-  PtySession session(options);
-  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
-  auto status = readFile(directory.path() / "status");
-  EXPECT_EQ(std::string(status.begin(), status.end()), "1\n");
-  EXPECT_FALSE(session.inRawMode());
-  EXPECT_TRUE(session.cursorVisible());
+// Where the ending writes is no way out: a pipe whose reader has gone before the report of a
+// directory named surface.dat or "*Break*" at the go-to prompt, standard output (and error)
+// closed, whose numbers the program's own descriptors then take, or open for reading only.
+TEST(FailureEnding, EndingsWrittenNowhereKeepTheirStatus) {
+  const struct {
+    const char* ending;
+    const char* redirection;
+    bool surfaceIsADirectory;
+    const char* status;
+  } endings[] = {
+      {"report to a closed pipe", ">&4 4>&-", true, "1\n"},
+      {"*Break* to a closed pipe", ">&4 4>&-", false, "0\n"},
+      {"report with standard output closed", ">&-", true, "1\n"},
+      {"report with standard output and error closed", ">&- 2>&-", true, "1\n"},
+      {"report with standard output a pipe's reading end", "1<out 4>&-", true, "1\n"},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.ending);
+    TempDirectory directory;
+    if (ending.surfaceIsADirectory) {
+      std::filesystem::create_directory(directory.path() / "surface.dat");
+    }
+    SessionOptions options = editorIn(directory.path());
+    options.command = {"/bin/sh", "-c",
+                       "mkfifo out && exec 3<>out 4>out 3<&- && \"$0\" " +
+                           std::string(ending.redirection) + "; echo $? > status",
+                       SURFACE_BINARY};
+    PtySession session(options);
+    if (!ending.surfaceIsADirectory) {
+      expectStartUpScreen(session);
+      session.send("g12");
+      ASSERT_TRUE(session.waitForText(20, 3, " Go to ART file? 12")) << session.screenText();
+      session.send("\x03");
+    }
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << session.screenText();
+    auto status = readFile(directory.path() / "status");
+    EXPECT_EQ(std::string(status.begin(), status.end()), ending.status);
+    EXPECT_FALSE(session.inRawMode());
+    EXPECT_TRUE(session.echoOn());
+    EXPECT_TRUE(session.cursorVisible());
+  }
 }

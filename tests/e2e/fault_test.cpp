@@ -446,6 +446,19 @@ std::string repeated(std::initializer_list<Key> keys, int times) {
 
 constexpr auto kSignalHonoured = 100ms;
 
+// SIGTERM, timed without reading the terminal: the end comes at once, with the terminal
+// given back.
+void expectEndedAtOnceByTerminate(PtySession& session, const char* where) {
+  session.signal(SIGTERM);
+  const auto took = timeToExit(session.pid(), 2s);
+  ASSERT_TRUE(took) << "still running " << where;
+  EXPECT_LT(*took, kSignalHonoured) << where;
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
 // The editor started on a terminal whose output queue is already full, so that it waits
 // right where it takes the terminal until the test reads. The queue is filled to the last
 // byte once the terminal's own buffers have taken what they can.
@@ -497,22 +510,61 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) 
   session.send(repeated({Key::PageDown}, 300));
   std::this_thread::sleep_for(300ms);  // the output unread: the editor waits on its write
   ASSERT_EQ(processState(session.pid()), 'S');
-  session.signal(SIGTERM);
-  const auto took = timeToExit(session.pid(), 2s);
-  ASSERT_TRUE(took) << "still running with its output blocked";
-  EXPECT_LT(*took, kSignalHonoured);
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
-  EXPECT_FALSE(session.inRawMode());
-  EXPECT_TRUE(session.cursorVisible());
+  expectEndedAtOnceByTerminate(session, "its output blocked");
 }
 
+// The report's prompt shows, then the editor pauses before it waits for the key.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceInThePauseBeforeTheReportsKeyWait) {
+  std::filesystem::create_directory(surfacePath());
+  PtySession session(editorIn(directory_.path()));
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  expectEndedAtOnceByTerminate(session, "in the pause");
+}
+
+// The editor with standard output (1) or standard error (2) a pipe already full that nobody
+// reads.
+SessionOptions optionsWithAFullPipeOn(const std::filesystem::path& directory, int stream) {
+  SessionOptions options = editorIn(directory);
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo full && exec 3<>full && "
+                     "dd if=/dev/zero of=full bs=4096 count=32 oflag=nonblock 2>/dev/null; "
+                     "exec \"$0\" " + std::to_string(stream) + ">&3",
+                     SURFACE_BINARY};
+  return options;
+}
+
+// The report's write waits.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheReportWaitsOnAFullPipe) {
+  std::filesystem::create_directory(surfacePath());
+  PtySession session(optionsWithAFullPipeOn(directory_.path(), STDOUT_FILENO));
+  // Nothing is drawn yet: the screen is presented once the report is written.
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+  ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
+  expectEndedAtOnceByTerminate(session, "with the report waiting");
+}
+
+// The line on standard error after the report waits, with the terminal given back already.
+TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheLineOnStandardErrorWaits) {
+  std::filesystem::create_directory(surfacePath());
+  PtySession session(optionsWithAFullPipeOn(directory_.path(), STDERR_FILENO));
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
+  std::this_thread::sleep_for(600ms);  // past the pause before the key wait
+  session.send("k");
+  ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode(); }));
+  ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
+  expectEndedAtOnceByTerminate(session, "with the line on standard error waiting");
+}
+
+// The keys keep coming after the signal, so that the editor always finds one waiting.
 TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   PtySession session(editorIn(directory_.path()));
   expectStartUpScreen(session);
   session.send(repeated({Key::PageDown}, 3000));
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s),
+            ProcessEnd::exited(128 + SIGTERM))
+      << "still running while the keys keep coming";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
   EXPECT_FALSE(session.inRawMode());
 }

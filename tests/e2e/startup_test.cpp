@@ -1,6 +1,8 @@
 // The editor's start-up screen and its two ways out of a plain start: Escape, and a terminal
 // too small for the screen.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,5 +113,60 @@ TEST_P(SmallTerminalTest, RefusesToStartAndLeavesTheScreenAlone) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
                          ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
                                            std::pair{10, 40}), CaseName());
+
+// How a start under an address-space limit went.
+struct LimitedStart {
+  bool started = false;  // the title showed
+  std::optional<ProcessEnd> end;
+  std::string errors;
+  std::size_t bytesShown = 0;
+  bool rawMode = false;
+};
+
+LimitedStart startWithAddressSpace(const std::filesystem::path& directory, long kibibytes) {
+  SessionOptions options = editorIn(directory);
+  options.command = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kibibytes) + " && exec \"$0\"",
+                     SURFACE_BINARY};
+  options.standardError = directory / "errors";
+  PtySession session(options);
+  LimitedStart start;
+  session.waitUntil([&] { return session.processEnd() || session.text(1, 22, 5) == "TARNO"; });
+  start.started = session.text(1, 22, 5) == "TARNO";
+  start.end = session.processEnd();
+  std::ifstream errors(directory / "errors");
+  start.errors.assign(std::istreambuf_iterator<char>(errors), {});
+  start.bytesShown = session.bytesReceived();
+  start.rawMode = session.inRawMode();
+  return start;
+}
+
+// The largest limit the program cannot start under, found by halving the gap between one too
+// small to load it and one it starts under: there the allocation that fails is the program's
+// own, not the loader's or the runtime's.
+TEST_F(StartupTest, TooLittleMemoryToStartIsOneLineOnStandardErrorAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+  long tooSmall = 1024;
+  long enough = 256 * 1024;
+  ASSERT_FALSE(startWithAddressSpace(directory_.path(), tooSmall).started);
+  ASSERT_TRUE(startWithAddressSpace(directory_.path(), enough).started);
+  LimitedStart failed;
+  while (enough - tooSmall > 64) {
+    const long middle = (tooSmall + enough) / 2;
+    LimitedStart start = startWithAddressSpace(directory_.path(), middle);
+    if (start.started) {
+      enough = middle;
+    } else {
+      tooSmall = middle;
+      failed = start;
+    }
+  }
+  SCOPED_TRACE("limit " + std::to_string(tooSmall) + " KiB");
+  EXPECT_EQ(failed.end, ProcessEnd::exited(1));
+  EXPECT_EQ(failed.errors, "surface: out of memory\n");
+  EXPECT_EQ(failed.bytesShown, 0u) << "the terminal was written to";
+  EXPECT_FALSE(failed.rawMode);
+}
 
 }  // namespace

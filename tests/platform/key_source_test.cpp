@@ -187,6 +187,14 @@ TEST(TerminalKeySource, TerminatingSignalEndsTheWaitWithItsExitStatus) {
   }
 }
 
+TEST(TerminalSession, ASignalIsNotLeftBehindForWhatRunsAfterTheSession) {
+  {
+    TerminalSession session;
+    raise(SIGTERM);
+  }
+  EXPECT_EQ(exitStatusOf([] { TerminalSession::endOnTerminateSignal(); }), -1);
+}
+
 TEST(TerminalKeySource, EndOfInputEndsTheProgramAsAHangup) {
   Pipe pipe;
   TerminalKeySource keys(pipe.reader(), 127);

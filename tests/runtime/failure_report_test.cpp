@@ -35,6 +35,7 @@ class PromptKeys : public KeySource {
     ++discards;
     early = 0;
   }
+  void pause(std::chrono::milliseconds) override {}
 };
 
 std::string rowText(const TextScreen& screen, int row) {
@@ -51,7 +52,7 @@ struct ReportFixture : ::testing::Test {
   PromptKeys keys;
   int closes = 0;
   FailureReport report(bool prompt) {
-    return FailureReport(screen, keys, ReportOutput::Screen, prompt, [this] { ++closes; });
+    return FailureReport(screen, keys, nullptr, prompt, [this] { ++closes; });
   }
 };
 

@@ -147,6 +147,24 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::sendUnread(std::string_view bytes) { writeReply(bytes); }
 
+std::optional<ProcessEnd> PtySession::floodUntilExit(std::string_view keys,
+                                                     milliseconds timeout) {
+  std::string flood(keys);
+  while (flood.size() < 4096) flood += keys;
+  std::size_t offset = 0;  // into `keys`: a write that ends inside a key goes on from there
+  const auto deadline = Clock::now() + timeout;
+  while (!end_ && Clock::now() < deadline) {
+    std::array<pollfd, 2> watched{{{master_, POLLIN | POLLOUT, 0}, {pidDescriptor_, POLLIN, 0}}};
+    poll(watched.data(), watched.size(), static_cast<int>(remainingUntil(deadline).count()));
+    if (watched[0].revents & POLLOUT) {
+      const ssize_t written = write(master_, flood.data() + offset, flood.size() - offset);
+      if (written > 0) offset = (offset + static_cast<std::size_t>(written)) % keys.size();
+    }
+    takeOutput(milliseconds{0});
+  }
+  return end_;
+}
+
 void PtySession::sendKeys(std::initializer_list<Key> keys) {
   std::string bytes;
   for (Key key : keys) bytes += keySequence(key);

@@ -88,6 +88,10 @@ class PtySession {
   void sendKeys(std::initializer_list<Key> keys);
   // Typed input while the program's output is left unread (it must fit the input queue).
   void sendUnread(std::string_view bytes);
+  // Types `keys` over and over, as fast as the terminal takes them, reading the output
+  // meanwhile, until the program ends or the timeout passes: its input never runs dry.
+  std::optional<ProcessEnd> floodUntilExit(std::string_view keys,
+                                           std::chrono::milliseconds timeout = kDefaultTimeout);
 
   bool waitForQuiet(std::chrono::milliseconds quiet,
                     std::chrono::milliseconds timeout = kDefaultTimeout);

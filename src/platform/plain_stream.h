@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "runtime/plain_output.h"
+
+// Plain text to standard output or standard error when it is no terminal: the report's lines,
+// the line after it. A pipe nobody reads holds the program only until a terminating signal.
+class PlainStream final : public PlainOutput {
+ public:
+  explicit PlainStream(int descriptor);
+  void write(std::string_view text) override;
+
+ private:
+  int descriptor_;
+  // A descriptor open for reading only would never be found writable.
+  bool writable_;
+};

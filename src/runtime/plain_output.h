@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// Standard output when it is not the terminal: the report goes there as plain lines.
+class PlainOutput {
+ public:
+  virtual ~PlainOutput() = default;
+  // All of the text, or as much as goes before an error: errors of the standard output are
+  // not detected.
+  virtual void write(std::string_view text) = 0;
+};
