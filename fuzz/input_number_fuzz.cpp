@@ -77,6 +77,9 @@ class ScriptedKeys final : public KeySource {
     while (keyWaiting()) takeKey();
   }
 
+  // The fuzzer's keys have no time: what is typed during a pause is the next batch.
+  void pause(std::chrono::milliseconds) override {}
+
  private:
   std::span<const std::uint8_t> bytes_;
   KeyScript script_;
