@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "command_line/arguments.h"
 #include "command_line/commands.h"
@@ -64,7 +64,10 @@ int runOtherCommand(const Command& command) {
 int runLoadCommand(const Command& command) {
   PosixListingInput input;
   PosixFileSystem files;
-  return runLoad(command.listing, command.verbose, input, files, std::cerr);
+  std::string errors;
+  const int status = runLoad(command.listing, command.verbose, input, files, errors);
+  std::fputs(errors.c_str(), stderr);
+  return status;
 }
 
 // The report, then the plain line on standard error once the terminal is given back, so that

@@ -18,10 +18,9 @@ std::string tilesText(std::int64_t count) {
   return std::to_string(count) + (count == 1 ? " tile" : " tiles");
 }
 
-// Each line is put together first so that it reaches the unbuffered stream in one write.
-void reportBadLines(std::ostream& errors, const std::string& listingName, const Listing& listing) {
+void reportBadLines(std::string& errors, const std::string& listingName, const Listing& listing) {
   for (const ListingError& error : listing.errors) {
-    errors << "surface: " + listingName + ':' + std::to_string(error.line) + ": " + error.problem +
+    errors += "surface: " + listingName + ':' + std::to_string(error.line) + ": " + error.problem +
                   '\n';
   }
   std::string count = std::to_string(listing.errorCount);
@@ -29,7 +28,7 @@ void reportBadLines(std::ostream& errors, const std::string& listingName, const 
   if (listing.errorCount > static_cast<std::int64_t>(listing.errors.size())) {
     count += " (the first " + std::to_string(listing.errors.size()) + " shown)";
   }
-  errors << "surface: " + count + ", nothing written\n";
+  errors += "surface: " + count + ", nothing written\n";
 }
 
 // Applies the listing; `written` counts the tiles written, for the diagnostic of a failure.
@@ -44,28 +43,28 @@ void apply(const Listing& listing, SurfaceTable& table, std::int64_t& written) {
   table.close();
 }
 
-void reportFailure(std::ostream& errors, std::int64_t written, const RunError& error) {
+void reportFailure(std::string& errors, std::int64_t written, const RunError& error) {
   std::string line = diagnosticLine(error);
   const char* operation = error.cause().operation;
   if (written > 0 || (operation != nullptr && std::string_view(operation) == "write")) {
     line += " (" + tilesText(written) + " written before it)";
   }
-  errors << line + '\n';
+  errors += line + '\n';
 }
 
 }  // namespace
 
 int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSystem& files,
-            std::ostream& errors) {
+            std::string& errors) {
   const bool standardInput = listingPath == nullptr || std::string_view(listingPath) == "-";
   const std::string listingName = standardInput ? "standard input" : listingPath;
   if (SystemResult opened = input.open(standardInput ? nullptr : listingPath); opened.error != 0) {
-    errors << "surface: cannot open " + listingName + ": " + std::strerror(opened.error) + '\n';
+    errors += "surface: cannot open " + listingName + ": " + std::strerror(opened.error) + '\n';
     return kFailure;
   }
   const Listing listing = readListing(input);
   if (listing.readError != 0) {
-    errors << "surface: cannot read " + listingName + ": " + std::strerror(listing.readError) +
+    errors += "surface: cannot read " + listingName + ": " + std::strerror(listing.readError) +
                   '\n';
     return kFailure;
   }
@@ -81,6 +80,6 @@ int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSyst
     reportFailure(errors, written, error);
     return kFailure;
   }
-  if (verbose) errors << tilesText(written) + " changed\n";
+  if (verbose) errors += tilesText(written) + " changed\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/attribute_sequence.h"
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <string_view>
 
@@ -24,7 +25,7 @@ constexpr std::array<int, 8> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7};
 
 // Entries 16-255 of the 256-colour palette: a 6x6x6 cube, then a ramp of 24 greys. Entries
 // 0-15 are left out because terminals let users change them.
-Rgb palette256Entry(int index) {
+constexpr Rgb palette256Entry(int index) {
   if (index >= 232) {
     int grey = 8 + 10 * (index - 232);
     return {grey, grey, grey};
@@ -34,14 +35,14 @@ Rgb palette256Entry(int index) {
   return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
 }
 
-int squaredDistance(Rgb a, Rgb b) {
+constexpr int squaredDistance(Rgb a, Rgb b) {
   int red = a.red - b.red;
   int green = a.green - b.green;
   int blue = a.blue - b.blue;
   return red * red + green * green + blue * blue;
 }
 
-int nearestPalette256Entry(Rgb colour) {
+constexpr int nearestPalette256Entry(Rgb colour) {
   int best = 16;
   int bestDistance = std::numeric_limits<int>::max();
   for (int index = 16; index < 256; ++index) {
@@ -54,7 +55,7 @@ int nearestPalette256Entry(Rgb colour) {
   return best;
 }
 
-const std::array<int, 16> kPalette256OfPc = [] {
+constexpr std::array<int, 16> kPalette256OfPc = [] {
   std::array<int, 16> entries{};
   for (int colour = 0; colour < 16; ++colour) {
     entries[colour] = nearestPalette256Entry(kPcPalette[colour]);
@@ -84,32 +85,61 @@ class SgrWriter {
 
 enum class Layer { Foreground, Background };
 
-std::string colourParameters(Layer layer, int colour, ColourMode mode) {
+// The SGR parameters of one colour, kept in place so that the table of them is built by the
+// compiler: read-only data then, where strings built at start-up were written memory.
+class ColourParameters {
+ public:
+  constexpr void add(std::string_view part) {
+    for (char character : part) text_[length_++] = character;
+  }
+  constexpr void add(int number) {
+    if (number >= 10) add(number / 10);
+    text_[length_++] = static_cast<char>('0' + number % 10);
+  }
+  std::string_view text() const { return {text_.data(), length_}; }
+
+ private:
+  std::array<char, 16> text_{};  // the longest, "38;2;255;255;255", fills it
+  std::size_t length_ = 0;
+};
+
+constexpr ColourParameters colourParameters(Layer layer, int colour, ColourMode mode) {
   int base = layer == Layer::Foreground ? 30 : 40;
+  ColourParameters parameters;
   switch (mode) {
     case ColourMode::TrueColour: {
       Rgb rgb = kPcPalette[colour];
-      return std::to_string(base + 8) + ";2;" + std::to_string(rgb.red) + ";" +
-             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+      parameters.add(base + 8);
+      parameters.add(";2");
+      for (int level : {rgb.red, rgb.green, rgb.blue}) {
+        parameters.add(";");
+        parameters.add(level);
+      }
+      break;
     }
     case ColourMode::Palette256:
-      return std::to_string(base + 8) + ";5;" + std::to_string(kPalette256OfPc[colour]);
+      parameters.add(base + 8);
+      parameters.add(";5;");
+      parameters.add(kPalette256OfPc[colour]);
+      break;
     case ColourMode::Ansi16:
-      return std::to_string((colour >= 8 ? base + 60 : base) + kAnsiOfPc[colour % 8]);
+      parameters.add((colour >= 8 ? base + 60 : base) + kAnsiOfPc[colour % 8]);
+      break;
     case ColourMode::Ansi8:
-      return std::to_string(base + kAnsiOfPc[colour % 8]);
+      parameters.add(base + kAnsiOfPc[colour % 8]);
+      break;
   }
-  return {};
+  return parameters;
 }
 
 // The parameters of every colour in every mode, worked out once: pens change thousands of
 // times a frame.
 struct ColourTable {
-  std::array<std::array<std::string, 16>, 4> foreground;
-  std::array<std::array<std::string, 8>, 4> background;
+  std::array<std::array<ColourParameters, 16>, 4> foreground;
+  std::array<std::array<ColourParameters, 8>, 4> background;
 };
 
-const ColourTable kColours = [] {
+constexpr ColourTable kColours = [] {
   ColourTable table;
   for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Ansi16,
                           ColourMode::Ansi8}) {
@@ -126,8 +156,8 @@ const ColourTable kColours = [] {
 
 void addColour(SgrWriter& sgr, Layer layer, int colour, ColourMode mode) {
   auto index = static_cast<std::size_t>(mode);
-  sgr.add(layer == Layer::Foreground ? kColours.foreground[index][colour]
-                                     : kColours.background[index][colour]);
+  sgr.add(layer == Layer::Foreground ? kColours.foreground[index][colour].text()
+                                     : kColours.background[index][colour].text());
 }
 
 // The pen as the terminal sees it. With 8 colours a bright foreground is the base colour in

@@ -34,17 +34,25 @@ int openFlags(AccessLevel access) {
   return O_RDONLY;
 }
 
-FileIdentity identityOf(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-          S_ISREG(status.st_mode)};
+// Only the type and the inode are asked for (the device always comes): a look that asks for
+// the times makes the file system keep them finer, and every later write of a byte then
+// stamps and journals the inode anew.
+constexpr unsigned kIdentityFields = STATX_TYPE | STATX_INO;
+
+SystemResult lookUp(int directory, const char* name, int flags, FileIdentity& identity) {
+  struct statx status {};
+  SystemResult result = withoutInterruption(
+      [&] { return ::statx(directory, name, flags, kIdentityFields, &status); });
+  if (result.error != 0) return result;
+  identity = {(std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor,
+              status.stx_ino, S_ISREG(status.stx_mode)};
+  return result;
 }
 
 // Tells which file the handle is, and makes its reads and writes wait again as a file's do.
 SystemResult settle(int handle, FileIdentity& opened) {
-  struct stat status {};
-  SystemResult result = withoutInterruption([&] { return ::fstat(handle, &status); });
+  SystemResult result = lookUp(handle, "", AT_EMPTY_PATH, opened);
   if (result.error != 0) return result;
-  opened = identityOf(status);
   result = withoutInterruption([&] { return ::fcntl(handle, F_GETFL); });
   if (result.error != 0) return result;
   const int flags = result.value & ~O_NONBLOCK;
@@ -66,10 +74,7 @@ SystemResult PosixFileSystem::open(const char* name, AccessLevel access, FileIde
 }
 
 SystemResult PosixFileSystem::identify(const char* name, FileIdentity& named) {
-  struct stat status {};
-  SystemResult result = withoutInterruption([&] { return ::stat(name, &status); });
-  if (result.error == 0) named = identityOf(status);
-  return result;
+  return lookUp(AT_FDCWD, name, 0, named);
 }
 
 SystemResult PosixFileSystem::create(const char* name) {

@@ -2,7 +2,7 @@
 
 #include "surface_data/file_system.h"
 
-// The file system of the host, through open, stat, pread, pwrite and close.
+// The file system of the host, through open, statx, pread, pwrite and close.
 class PosixFileSystem final : public FileSystem {
  public:
   SystemResult open(const char* name, AccessLevel access, FileIdentity& opened) override;

@@ -1,7 +1,6 @@
 #include "command_line/load_command.h"
 
 #include <cerrno>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ class MemoryFileSystem final : public FileSystem {
 
 struct LoadCommand : ::testing::Test {
   MemoryFileSystem files;
-  std::ostringstream errors;
+  std::string errors;
 
   int load(TextListingInput& input, bool verbose = false, const char* path = nullptr) {
     return runLoad(path, verbose, input, files, errors);
@@ -70,19 +69,19 @@ TEST_F(LoadCommand, WritesOnlyTheTilesThatChangeAndCountsThem) {
   EXPECT_EQ(load("0 stone\n1 wood\n3 flesh\n6 lava\n", true), 0);
   EXPECT_EQ(files.bytes, (std::vector<unsigned char>{1, 3, 3, 4, 0, 0, 14}));
   EXPECT_EQ(files.writes, 2);
-  EXPECT_EQ(errors.str(), "2 tiles changed\n");
+  EXPECT_EQ(errors, "2 tiles changed\n");
 }
 
 TEST_F(LoadCommand, QuietWithoutVerboseAndCreatesAnAbsentTable) {
   files.exists = false;
   EXPECT_EQ(load("2 ice\n"), 0);
   EXPECT_EQ(files.bytes, (std::vector<unsigned char>{0, 0, 9}));
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(LoadCommand, ABadListingIsToldLineByLineAndTheTableIsNeverOpened) {
   EXPECT_EQ(load("0 ice\n1 wod\n# fine\n9000 ice\n"), 1);
-  EXPECT_EQ(errors.str(),
+  EXPECT_EQ(errors,
             "surface: standard input:2: unknown material 'wod'\n"
             "surface: standard input:4: tile 9000 is outside 0-6143\n"
             "surface: 2 bad lines, nothing written\n");
@@ -93,9 +92,9 @@ TEST_F(LoadCommand, PastTwentyBadLinesOnlyTheCountGrows) {
   std::string text;
   for (int i = 0; i < 25; ++i) text += "x\n";
   EXPECT_EQ(load(text), 1);
-  EXPECT_NE(errors.str().find("surface: standard input:20: "), std::string::npos);
-  EXPECT_EQ(errors.str().find("surface: standard input:21: "), std::string::npos);
-  EXPECT_NE(errors.str().find("\nsurface: 25 bad lines (the first 20 shown), nothing written\n"),
+  EXPECT_NE(errors.find("surface: standard input:20: "), std::string::npos);
+  EXPECT_EQ(errors.find("surface: standard input:21: "), std::string::npos);
+  EXPECT_NE(errors.find("\nsurface: 25 bad lines (the first 20 shown), nothing written\n"),
             std::string::npos);
 }
 
@@ -111,7 +110,7 @@ TEST_F(LoadCommand, AListingThatCannotBeOpenedOrReadWritesNothing) {
   EXPECT_EQ(load(failing, false, "-"), 1);
   EXPECT_STREQ(failing.openedPath, "standard input");
 
-  EXPECT_EQ(errors.str(),
+  EXPECT_EQ(errors,
             "surface: cannot open edits.txt: No such file or directory\n"
             "surface: cannot read standard input: Input/output error\n");
   EXPECT_EQ(files.opens, 0);
@@ -128,9 +127,9 @@ TEST_F(LoadCommand, AWriteFailingMidwayStopsAndTellsHowManyWentBefore) {
     files.writes = 0;
     files.failingWrite = 4;
     files.writeError = failure.writeError;
-    errors.str("");
+    errors.clear();
     EXPECT_EQ(load("1024 ice\n2 ice\n1 ice\n3 ice\n1500 lava\n0 none\n", true), 1);
-    EXPECT_EQ(errors.str(), std::string("surface: cannot write tile 1024 of surface.dat: ") +
+    EXPECT_EQ(errors, std::string("surface: cannot write tile 1024 of surface.dat: ") +
                                 failure.reason + " (3 tiles written before it)\n");
     std::vector<unsigned char> expected(2000, 0);
     expected[1] = expected[2] = expected[3] = 9;
