@@ -1,25 +1,16 @@
 #include "least_bytes.h"
 
 #include <algorithm>
-#include <utility>
+#include <limits>
 #include <vector>
 
 namespace {
 
-// Where the next character lands. After the last column the terminal waits to wrap: the next
-// character goes to column 1 of the next row.
-struct WritePosition {
-  int row = 1;
-  int column = 1;
-  bool wrapPending = false;
-};
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 std::size_t digits(int value) {
   std::size_t count = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++count;
-  }
+  for (; value >= 10; value /= 10) ++count;
   return count;
 }
 
@@ -32,33 +23,22 @@ std::size_t absoluteMoveLength(int row, int column) {
   return row == 1 ? 4 + digits(column) : 4 + digits(row) + digits(column);
 }
 
-// Line feeds, "\e[nB", "\e[nA" or "\e[rd".
+// Line feeds or reverse indexes ("\eM"), "\e[nB", "\e[nA" or "\e[rd".
 std::size_t verticalMoveLength(int from, int to) {
   if (to == from) return 0;
-  const std::size_t toRow = to == 1 ? 3 : 3 + digits(to);
   const int distance = to > from ? to - from : from - to;
-  const std::size_t best = std::min(toRow, stepLength(distance));
-  return to > from ? std::min(best, static_cast<std::size_t>(distance)) : best;
+  const std::size_t best = std::min(to == 1 ? 3 : 3 + digits(to), stepLength(distance));
+  const std::size_t single = to > from ? 1 : 2;
+  return std::min(best, single * static_cast<std::size_t>(distance));
 }
 
-// A carriage return, backspaces, "\e[nC", "\e[nD" or "\e[cG".
+// A carriage return, backspaces, characters written over the cells passed, "\e[nC", "\e[nD" or
+// "\e[cG".
 std::size_t horizontalMoveLength(int from, int to) {
   if (to == from) return 0;
   if (to == 1) return 1;
   const int distance = to > from ? to - from : from - to;
-  const std::size_t best = std::min(3 + digits(to), stepLength(distance));
-  return to < from ? std::min(best, static_cast<std::size_t>(distance)) : best;
-}
-
-std::size_t moveLength(WritePosition from, int row, int column, int lastColumn) {
-  if (from.wrapPending) {
-    if (row == from.row + 1 && column == 1) return 0;
-    from.column = lastColumn;
-  } else if (from.row == row && from.column == column) {
-    return 0;
-  }
-  return std::min(absoluteMoveLength(row, column),
-                  verticalMoveLength(from.row, row) + horizontalMoveLength(from.column, column));
+  return std::min({3 + digits(to), stepLength(distance), static_cast<std::size_t>(distance)});
 }
 
 bool isCubeLevel(int level) {
@@ -131,180 +111,255 @@ std::size_t utf8Length(const CellLook& cell) {
   return length;
 }
 
-// What the changed cells need: the pens of those with a character, and the backgrounds of
-// the blanks, which show nothing of the rest of the pen.
-struct PenNeeds {
-  std::vector<Pen> pens;
-  std::vector<Rgb> blankBackgrounds;
+}  // namespace
 
-  void add(const CellLook& cell) {
-    if (cell.isBlank()) {
-      if (std::find(blankBackgrounds.begin(), blankBackgrounds.end(), cell.background) ==
-          blankBackgrounds.end()) {
-        blankBackgrounds.push_back(cell.background);
-      }
-      return;
-    }
-    const Pen pen = penOf(cell);
-    const auto same = [&](const Pen& other) { return samePen(other, pen); };
-    if (std::none_of(pens.begin(), pens.end(), same)) pens.push_back(pen);
-  }
-};
+namespace {
 
-// The shortest SGR that can set `pen` coming from another pen the update needs, or from one
-// that only had a blank's background right.
-std::size_t leastSgrInto(const Pen& pen, const PenNeeds& needs) {
-  std::size_t best = static_cast<std::size_t>(-1);
-  for (const Pen& other : needs.pens) {
-    if (!samePen(other, pen)) best = std::min(best, sgrLength(other, pen));
+// Characters written (or one repeated, "\e[nb") over `count` cells.
+std::size_t passLength(int count) {
+  return std::min(static_cast<std::size_t>(count), stepLength(count));
+}
+
+// The moves that do not begin by writing across the end of the cursor's row.
+std::size_t moveWithinReach(const CursorPlace& from, int row, int column, int columns) {
+  const int fromColumn = from.wrapPending ? columns : from.column;
+  std::size_t best = absoluteMoveLength(row, column);
+  if (from.wrapPending && row == from.row && column == columns) {
+    best = 2;  // waiting to wrap after the cell: a backspace and the cell before written again
+  } else {
+    best = std::min(best, verticalMoveLength(from.row, row) +
+                              horizontalMoveLength(fromColumn, column));
   }
-  for (Rgb background : needs.blankBackgrounds) {
-    Pen forBlank = pen;
-    forBlank.background = background;
-    if (background != pen.background) best = std::min(best, sgrLength(forBlank, pen));
+  // By the first column: a carriage return and rows, "\e[nE" / "\e[nF" ("\eE" one down), or
+  // "\e[rH".
+  const int rowsApart = row > from.row ? row - from.row : from.row - row;
+  std::size_t toFirstColumn = std::min(1 + verticalMoveLength(from.row, row), absoluteMoveLength(row, 1));
+  if (rowsApart > 0) {
+    toFirstColumn = std::min(toFirstColumn, rowsApart == 1 && row > from.row ? 2 : stepLength(rowsApart));
+  }
+  best = std::min(best, toFirstColumn + horizontalMoveLength(1, column));
+  // From the end of the row above, characters written across the row end.
+  if (row > 1) {
+    const std::size_t toRowEnd =
+        std::min(absoluteMoveLength(row - 1, columns),
+                 verticalMoveLength(from.row, row - 1) + horizontalMoveLength(fromColumn, columns));
+    best = std::min(best, toRowEnd + passLength(column));
   }
   return best;
 }
 
-// Every pen needed other than the starting one is set by an SGR at least once, coming from
-// the starting pen or from another pen; a blank background that no needed pen has takes an
-// SGR of its own. The first SGR comes from the starting pen: when it sets a needed pen, that
-// pen costs at least what it costs from there.
-std::size_t leastPenChanges(const Pen& start, const PenNeeds& needs) {
-  std::size_t total = 0;
-  bool ownBackgroundFirst = false;
-  for (Rgb background : needs.blankBackgrounds) {
-    const auto hasIt = [&](const Pen& pen) { return pen.background == background; };
-    if (background == start.background || std::any_of(needs.pens.begin(), needs.pens.end(), hasIt)) {
-      continue;
-    }
-    total += sgrOf(colourLength(background), 1);
-    ownBackgroundFirst = true;
+}  // namespace
+
+std::size_t leastMoveBytes(const CursorPlace& from, int row, int column, int rows, int columns) {
+  const int landing = from.wrapPending ? from.row * columns : (from.row - 1) * columns + from.column - 1;
+  const int target = (row - 1) * columns + column - 1;
+  const bool canWrite = !from.wrapPending || from.row < rows;  // without scrolling
+  if (landing == target && canWrite) return 0;
+  std::size_t best = moveWithinReach(from, row, column, columns);
+  if (!canWrite) return best;
+  // Characters written over the cells up to it, wrapping at row ends, or up to the second
+  // cell of the next row and a move from there.
+  if (target > landing) best = std::min(best, passLength(target - landing));
+  if (from.row < rows) {
+    const int written = from.row * columns + 1 - landing;
+    best = std::min(best, passLength(written) +
+                              moveWithinReach({from.row + 1, 2, false}, row, column, columns));
   }
-  std::size_t firstExtra = static_cast<std::size_t>(-1);
-  for (const Pen& pen : needs.pens) {
-    if (samePen(pen, start)) continue;
-    const std::size_t fromStart = sgrLength(start, pen);
-    const std::size_t least = std::min(fromStart, leastSgrInto(pen, needs));
-    total += least;
-    firstExtra = std::min(firstExtra, fromStart - least);
-  }
-  if (!ownBackgroundFirst && firstExtra != static_cast<std::size_t>(-1)) total += firstExtra;
-  return total;
+  return best;
 }
 
+namespace {
+
+// What a changed cell asks of the pen: all of it, or for a blank only the background.
+struct PenNeed {
+  bool blank = false;
+  Pen pen;
+
+  bool operator==(const PenNeed& other) const {
+    return blank == other.blank && (blank ? pen.background == other.pen.background
+                                          : samePen(pen, other.pen));
+  }
+};
+
+// The fewest SGR bytes from a pen that meets `from` to one that meets `to`: the change of the
+// differing parts or a reset, and when either is a blank only its background.
+std::size_t leastSgr(const PenNeed& from, const PenNeed& to) {
+  if (!from.blank && !to.blank) return sgrLength(from.pen, to.pen);
+  if (from.pen.background == to.pen.background) return 0;
+  return sgrOf(colourLength(to.pen.background), 1);
+}
+
+// A stretch of changed cells in screen order that need one pen; a stretch may go on at the
+// start of the next row, where the terminal wraps.
+struct Segment {
+  int first;
+  int last;
+  std::size_t need;
+};
+
+// Where a write could leave the cursor: the start, or after a changed cell.
+struct Origin {
+  CursorPlace place;
+  std::size_t need;
+  std::size_t segment;  // kNone for the start
+};
+
+// The bound, part by part (each part counts bytes no other part counts):
+// - Each changed cell's last write: its character's bytes, or a repeat ("\e[nb") for a
+//   stretch of cells that look alike.
+// - Each segment's first cell written (in time, whichever cell that is) follows the last
+//   write of a cell outside the segment, or the start: between them the cursor moves there
+//   and the pen changes to the segment's, at least the shortest move plus the shortest SGR.
+//   Characters written in between only to be written again count as moves over them.
+// - The first segment written of a pen that no other changed cell can share (no blank with
+//   its background) follows a cell of another pen: that entry costs at least its cheapest
+//   entry from another pen, the difference counted once per pen.
+// - The blanks of one background may instead be erased (bce): one erase, 3 bytes at least,
+//   and its background set if no other pen has it, in place of everything counted for them
+//   above.
+// - The cursor placed and styled at the end.
 class LeastUpdate {
  public:
   LeastUpdate(const ScreenFrame& before, const ScreenFrame& after)
-      : before_(before), after_(after), glyphBytesBefore_(after.cells.size() + 1, 0) {
-    froms_.push_back({before.cursorRow, before.cursorColumn, false});
-    for (int row = 1; row <= after.rows; ++row) {
-      for (int column = 1; column <= after.columns; ++column) visit(row, column);
-    }
+      : before_(before), after_(after) {
+    needs_.push_back({false, before.pen});
+    origins_.push_back({{before.cursorRow, before.cursorColumn, false}, 0, kNone});
+    for (int cell = 0; cell < after.rows * after.columns; ++cell) visit(cell);
+    entries_.resize(segments_.size());
+    for (std::size_t segment = 0; segment < segments_.size(); ++segment) measureEntry(segment);
   }
 
   std::size_t total() const {
-    std::size_t moves = 0;
-    for (std::size_t run = 0; run < runs_.size(); ++run) moves += leastEntry(run);
-    std::size_t characters = 0;
-    for (const Run& run : runs_) characters += leastCharacters(run);
-    return characters + moves + leastPenChanges(before_.pen, needs_) + cursorBytes();
+    std::size_t total = cursorBytes();
+    std::vector<Rgb> backgrounds;
+    for (const PenNeed& need : needs_) {
+      if (std::find(backgrounds.begin(), backgrounds.end(), need.pen.background) ==
+          backgrounds.end()) {
+        backgrounds.push_back(need.pen.background);
+        total += backgroundCost(need.pen.background);
+      }
+    }
+    return total;
   }
 
  private:
-  // A run: changed cells side by side on a row. `from` is the index in froms_ of the position
-  // after its first cell. (A run that goes on at the start of the next row is two runs, the
-  // second entered for nothing when the terminal wraps.)
-  struct Run {
-    std::size_t from;
-    std::size_t end;
+  struct Entry {
+    std::size_t any = kNone;
+    std::size_t fromOtherBackground = kNone;
   };
 
-  void visit(int row, int column) {
-    const std::size_t index = static_cast<std::size_t>((row - 1) * after_.columns + column - 1);
-    const CellLook& cell = after_.at(row, column);
-    glyphBytesBefore_[index + 1] = glyphBytesBefore_[index] + utf8Length(cell);
-    const bool changed = !looksAlike(before_.at(row, column), cell);
-    if (!changed) {
-      previousChanged_ = false;
-      return;
+  const CellLook& cell(int index) const { return after_.cells[static_cast<std::size_t>(index)]; }
+
+  void visit(int index) {
+    const CellLook& look = cell(index);
+    if (looksAlike(before_.cells[static_cast<std::size_t>(index)], look)) return;
+    const PenNeed need{look.isBlank(), penOf(look)};
+    const std::size_t needIndex = indexOf(need);
+    if (segments_.empty() || segments_.back().last != index - 1 ||
+        segments_.back().need != needIndex) {
+      segments_.push_back({index, index, needIndex});
     }
-    if (!previousChanged_ || column == 1) runs_.push_back({froms_.size(), froms_.size()});
-    previousChanged_ = true;
-    needs_.add(cell);
-    if (column < after_.columns) {
-      froms_.push_back({row, column + 1, false});
-    } else {
-      froms_.push_back({row, column, row < after_.rows});
-    }
-    ++runs_.back().end;
+    segments_.back().last = index;
+    const int row = index / after_.columns + 1;
+    const int column = index % after_.columns + 1;
+    const CursorPlace after = column < after_.columns ? CursorPlace{row, column + 1, false}
+                                                      : CursorPlace{row, column, true};
+    origins_.push_back({after, needIndex, segments_.size() - 1});
   }
 
-  // The cell a position in froms_ follows.
-  static std::pair<int, int> cellBefore(const WritePosition& position) {
-    return {position.row, position.wrapPending ? position.column : position.column - 1};
+  std::size_t indexOf(const PenNeed& need) {
+    // The start's pen is the first need, but only for cells that need all of it.
+    const auto found = std::find(needs_.begin() + 1, needs_.end(), need);
+    if (found != needs_.end()) return static_cast<std::size_t>(found - needs_.begin());
+    if (need == needs_[0]) return 0;
+    needs_.push_back(need);
+    return needs_.size() - 1;
   }
 
-  // The first write into a run lands on one of its cells, coming from where the start or a
-  // write into another run left the cursor.
-  std::size_t leastEntry(std::size_t runIndex) const {
-    const Run& run = runs_[runIndex];
-    std::size_t best = static_cast<std::size_t>(-1);
-    for (std::size_t cell = run.from; cell < run.end; ++cell) {
-      const auto [row, column] = cellBefore(froms_[cell]);
-      for (std::size_t from = 0; from < froms_.size(); ++from) {
-        if (from >= run.from && from < run.end) continue;
-        best = std::min(best, reach(froms_[from], row, column));
+  void measureEntry(std::size_t segmentIndex) {
+    const Segment& segment = segments_[segmentIndex];
+    Entry& entry = entries_[segmentIndex];
+    for (int index = segment.first; index <= segment.last; ++index) {
+      const int row = index / after_.columns + 1;
+      const int column = index % after_.columns + 1;
+      const std::size_t leftPart = index == segment.first ? 0 : leftPartEntry(segment);
+      for (const Origin& origin : origins_) {
+        if (origin.segment == segmentIndex) continue;
+        const std::size_t cost =
+            leftPart + leastMoveBytes(origin.place, row, column, after_.rows, after_.columns) +
+            leastSgr(needs_[origin.need], needs_[segment.need]);
+        entry.any = std::min(entry.any, cost);
+        if (needs_[origin.need].pen.background != needs_[segment.need].pen.background) {
+          entry.fromOtherBackground = std::min(entry.fromOtherBackground, cost);
+        }
       }
     }
-    return best;
   }
 
-  // The run's characters; a stretch of cells that look alike may be one written and then
-  // repeated ("\e[nb"), and a stretch of blanks erased ("\e[nX").
-  std::size_t leastCharacters(const Run& run) const {
+  struct Cost {
+    std::size_t bytes = 0;
+    std::size_t firstFromElsewhere = kNone;
+
+    void add(std::size_t characters, const Entry& entry) {
+      bytes += characters + entry.any;
+      if (entry.fromOtherBackground != kNone) {
+        firstFromElsewhere = std::min(firstFromElsewhere, entry.fromOtherBackground - entry.any);
+      }
+    }
+  };
+
+  // When a segment is first written from one of its later cells, the cells before come after
+  // a write elsewhere: a byte at least, unless the cell before the segment leads into it.
+  std::size_t leftPartEntry(const Segment& segment) const {
+    const int before = segment.first - 1;
+    if (before < 0 || looksAlike(before_.cells[static_cast<std::size_t>(before)], cell(before))) {
+      return 1;
+    }
+    const PenNeed left{cell(before).isBlank(), penOf(cell(before))};
+    return leastSgr(left, needs_[segment.need]) == 0 ? 0 : 1;
+  }
+
+  // What the cells of one background take: characters and entries, and the first of them
+  // written after a cell of another background, which the SGR setting it precedes. The blanks
+  // may instead be erased: 3 bytes, and the background set if the erase comes first.
+  std::size_t backgroundCost(Rgb background) const {
+    Cost written;
+    Cost blanks;
+    for (std::size_t segment = 0; segment < segments_.size(); ++segment) {
+      const PenNeed& need = needs_[segments_[segment].need];
+      if (need.pen.background != background) continue;
+      (need.blank ? blanks : written).add(characterBytes(segments_[segment]), entries_[segment]);
+    }
+    if (background == before_.pen.background) return written.bytes + blanks.bytes;
+    const std::size_t first = std::min(written.firstFromElsewhere, blanks.firstFromElsewhere);
+    const std::size_t printed = written.bytes + blanks.bytes + (first == kNone ? 0 : first);
+    if (blanks.bytes == 0) return printed;
+    const std::size_t setIt = sgrOf(colourLength(background), 1);
+    return std::min(printed, written.bytes + 3 + std::min(written.firstFromElsewhere, setIt));
+  }
+
+  std::size_t characterBytes(const Segment& segment) const {
     std::size_t total = 0;
-    for (std::size_t first = run.from; first < run.end;) {
-      const auto [row, column] = cellBefore(froms_[first]);
-      const CellLook& look = after_.at(row, column);
-      std::size_t next = first + 1;
-      while (next < run.end && looksAlike(after_.at(row, column + static_cast<int>(next - first)), look)) {
-        ++next;
-      }
-      const int count = static_cast<int>(next - first);
-      const std::size_t glyph = utf8Length(look);
-      std::size_t stretch = std::min(glyph * static_cast<std::size_t>(count),
-                                     count == 1 ? glyph : glyph + stepLength(count - 1));
-      if (look.isBlank()) stretch = std::min(stretch, stepLength(count));
-      total += stretch;
+    for (int first = segment.first; first <= segment.last;) {
+      int next = first + 1;
+      while (next <= segment.last && looksAlike(cell(next), cell(first))) ++next;
+      const int count = next - first;
+      const std::size_t glyph = utf8Length(cell(first));
+      total += count == 1 ? glyph
+                          : std::min(glyph * static_cast<std::size_t>(count),
+                                     glyph + stepLength(count - 1));
       first = next;
     }
     return total;
   }
 
-  // A move, or writing again the cells in between on the same row.
-  std::size_t reach(const WritePosition& from, int row, int column) const {
-    std::size_t best = moveLength(from, row, column, after_.columns);
-    if (from.row == row && !from.wrapPending && from.column < column) {
-      best = std::min(best, glyphBytes(row, from.column, column));
-    }
-    return best;
-  }
-
-  // The bytes of the cells from `first` up to but not including `end` on the row.
-  std::size_t glyphBytes(int row, int first, int end) const {
-    const auto offset = [&](int column) {
-      return static_cast<std::size_t>((row - 1) * after_.columns + column - 1);
-    };
-    return glyphBytesBefore_[offset(end)] - glyphBytesBefore_[offset(first)];
-  }
-
   std::size_t cursorBytes() const {
     std::size_t total = 0;
     if (after_.cursorVisible) {
-      std::size_t best = static_cast<std::size_t>(-1);
-      for (const WritePosition& from : froms_) {
-        best = std::min(best, reach(from, after_.cursorRow, after_.cursorColumn));
+      std::size_t best = kNone;
+      for (const Origin& origin : origins_) {
+        best = std::min(best, leastMoveBytes(origin.place, after_.cursorRow, after_.cursorColumn,
+                                             after_.rows, after_.columns));
       }
       total += best;
     }
@@ -318,11 +373,10 @@ class LeastUpdate {
 
   const ScreenFrame& before_;
   const ScreenFrame& after_;
-  std::vector<std::size_t> glyphBytesBefore_;  // by cell, screen order
-  std::vector<WritePosition> froms_;  // the start, then the position after each changed cell
-  std::vector<Run> runs_;
-  PenNeeds needs_;
-  bool previousChanged_ = false;
+  std::vector<PenNeed> needs_;  // the start's pen first
+  std::vector<Segment> segments_;
+  std::vector<Origin> origins_;
+  std::vector<Entry> entries_;  // by segment
 };
 
 }  // namespace

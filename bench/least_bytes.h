@@ -4,14 +4,24 @@
 
 #include "screen_frame.h"
 
+// Where the cursor stands; after a character in the last column the terminal waits to wrap,
+// and the next character goes to the first column of the next row.
+struct CursorPlace {
+  int row = 1;
+  int column = 1;
+  bool wrapPending = false;
+};
+
+// The fewest bytes that bring the cursor from `from` to where the next character lands on
+// (row, column) of a rows x columns screen: absolute moves ("\e[r;cH", "\e[rd", "\e[cG"),
+// relative ones ("\e[nA".."\e[nD", "\e[nE", "\e[nF"), carriage return, line feed, backspace,
+// "\eM" and "\eE", and characters written (or one repeated) over the cells in between, to be
+// written again later. Tab stops, scrolling and insertion are not used.
+std::size_t leastMoveBytes(const CursorPlace& from, int row, int column, int rows, int columns);
+
 // The fewest bytes any update from `before` to `after` can take, a bound that no real update
-// goes below: every changed cell written with its character's UTF-8 bytes, or a stretch of
-// cells that look alike written once and repeated, or a stretch of blanks erased; each run of changed
-// cells reached from wherever some write could leave the cursor, by the shortest absolute or
-// relative move (line feed, carriage return and backspace included) or by writing again the
-// cells in between; every pen the changed cells need set once, by the shortest SGR from a pen
-// the update could have at that moment (only the parts that differ, or a reset and the whole
-// pen; colours in 24-bit form or as the fixed 256-colour entry that is exactly the colour);
-// and the cursor brought to where `after` shows it, with its visibility, shape and blinking.
-// Tab stops are not used.
+// goes below, over the moves above, SGR changes from the current pen (only the parts that
+// differ, or a reset and the whole pen; colours in 24-bit form or as the fixed 256-colour entry
+// that is exactly the colour), characters, repeats ("\e[nb") and erasing in the current
+// background ("\e[K", "\e[J", "\e[nX"). How it is counted is set out in least_bytes.cpp.
 std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after);

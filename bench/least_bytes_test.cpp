@@ -59,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeastBytesCase{"NothingChanged", [](ScreenFrame&, ScreenFrame&) {}, 0},
         LeastBytesCase{"CharacterUnderTheCursor",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"x"); }, 1},
-        // "\e[3;7H", or two line feeds and "\e[7G", then the character.
+        // "\e[3;7H" and the character take 7; the bound lets the 26 cells before it be
+        // passed by one repeated character, "\e[26b", rewritten later.
         LeastBytesCase{"CharacterElsewhere",
-                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 7, U"x"); }, 7},
+                       [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 7, U"x"); }, 6},
         // Two line feeds are shorter than "\e[3H" (column 1 needs no number) or "\e[2B".
         LeastBytesCase{"StartOfARow",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 3, 1, U"ab"); }, 4},
@@ -81,12 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                          cellAt(after, 1, 4).foreground = kBlue;
                        },
                        0},
-        // The three blanks before it rewritten, "\e[48;2;0;0;170m", then the blank.
+        // The three blanks before it rewritten, "\e[48;2;0;0;170m", then the blank: 19. The
+        // bound counts an erase in its place, "\e[48;2;0;0;170m" and "\e[X", without the
+        // move there.
         LeastBytesCase{"BlankWithOtherBackground",
                        [](ScreenFrame&, ScreenFrame& after) {
                          cellAt(after, 1, 4).background = kBlue;
                        },
-                       3 + 15 + 1},
+                       15 + 3},
         // Rewriting the two unchanged cells between the runs is shorter than "\e[2C".
         LeastBytesCase{"ShortGapRewritten",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"a  b"); }, 4},
@@ -94,31 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         LeastBytesCase{"LongGapMovedOver",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"a     b"); },
                        1 + 4 + 1},
-        // "\e[9C", then after the last column the next character lands at the start of the
-        // next row.
+        // "\e[9C" a b takes 6, b wrapping to the next row. The bound lets b be written first
+        // after a line feed and a reached from it by a single byte.
         LeastBytesCase{"RunWrapsIntoTheNextRow",
                        [](ScreenFrame&, ScreenFrame& after) {
                          put(after, 1, 10, U"a");
                          put(after, 2, 1, U"b");
                        },
-                       4 + 1 + 1},
+                       1 + 1 + 1 + 1},
         // "x" then "\e[9b" repeats it.
         LeastBytesCase{"RepeatedCharacter",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"xxxxxxxxxx"); },
                        1 + 4},
-        // "\e[48;2;0;0;170m" then "\e[8X" erases eight cells to it.
+        // "\e[48;2;0;0;170m" then "\e[8X" erases eight cells to it: 19. The bound counts
+        // the shortest erase, 3 bytes.
         LeastBytesCase{"ErasedBlanks",
                        [](ScreenFrame&, ScreenFrame& after) {
                          for (int column = 1; column <= 8; ++column) {
                            cellAt(after, 1, column).background = kBlue;
                          }
                        },
-                       15 + 4},
+                       15 + 3},
         // U+2588 is three bytes in UTF-8.
         LeastBytesCase{"WideEncoding",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"\u2588"); }, 3},
-        // A line feed and "\e[C" reach 2,2; writing "x" leaves the writing position at 2,3;
-        // the cursor then goes back to 2,2 with a backspace and is shown with "\e[?25h".
+        // A line feed and the blank at 2,1 written again reach 2,2; writing "x" leaves the
+        // writing position at 2,3; the cursor then goes back to 2,2 with a backspace and is
+        // shown with "\e[?25h".
         LeastBytesCase{"CursorShownOnTheChange",
                        [](ScreenFrame&, ScreenFrame& after) {
                          put(after, 2, 2, U"x");
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                          after.cursorRow = 2;
                          after.cursorColumn = 2;
                        },
-                       4 + 1 + 1 + 6},
+                       2 + 1 + 1 + 6},
         // Black is entry 16 of the 256 colours: "\e[38;5;16m" is shorter than the 24-bit form.
         LeastBytesCase{"BlackAsAFixedPaletteEntry",
                        [](ScreenFrame&, ScreenFrame& after) {
@@ -162,14 +167,16 @@ TEST(LeastBytes, OneSequenceSetsTheCursorShapeAndBlinking) {
 }
 
 // A blank that needs a new background shares its sequence with the foreground of the
-// character after it: "\e[38;2;0;0;170;48;2;0;0;170m" " x", not two sequences.
+// character after it: "\e[38;2;0;0;170;48;2;0;0;170m" " x", 30 bytes. The bound counts the
+// background set once (15) and the blank and the character; the foreground it leaves out,
+// since the pen that sets the background could already be the character's.
 TEST(LeastBytes, BlankReadiesThePenForTheNextCharacter) {
   ScreenFrame before = blankFrame();
   ScreenFrame after = blankFrame();
   put(after, 1, 1, U" x");
   for (int column : {1, 2}) cellAt(after, 1, column).background = kBlue;
   cellAt(after, 1, 2).foreground = kBlue;
-  EXPECT_EQ(leastUpdateBytes(before, after), 3u + 12 + 1 + 12 + 2);
+  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 2);
 }
 
 // Switching bold and blinking off and both colours costs more than a reset ("\e[;...m") that
@@ -185,7 +192,8 @@ TEST(LeastBytes, ResetWhenShorter) {
 
 // Writing "b" first with the pen the terminal has, then going back for "a", takes
 // "\e[4C" b CR "\e[38;2;170;170;170m" a: 26 bytes, fewer than screen order (40). The bound
-// counts the gap as rewritten blanks and the grey pen once: 24.
+// counts each as entered from where it is cheapest: b by passing four cells with the pen the
+// terminal has, a from the start with the grey pen: 25.
 TEST(LeastBytes, NoDrawingOrderGoesBelowIt) {
   ScreenFrame before = blankFrame();
   ScreenFrame after = blankFrame();
@@ -193,7 +201,7 @@ TEST(LeastBytes, NoDrawingOrderGoesBelowIt) {
   put(after, 1, 1, U"a");
   put(after, 1, 5, U"b");
   cellAt(after, 1, 5).foreground = kBlue;
-  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 19 + 3);
+  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 4 + 19);
 }
 
 TEST(LeastBytes, StartsFromThePenTheTerminalHas) {

@@ -15,13 +15,10 @@
 #include <stdexcept>
 
 #include "harness/child_launch.h"
+#include "emulator_frame.h"
 #include "harness/emulated_terminal.h"
 
 namespace {
-
-Rgb rgbOf(VTermColor colour) {
-  return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
-}
 
 int millisecondsUntil(BenchClock::time_point moment) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - BenchClock::now());
@@ -180,55 +177,11 @@ std::string TimedTerminal::text(int row, int column, int length) const {
 }
 
 CellLook TimedTerminal::cell(int row, int column) const {
-  VTermScreenCell raw;
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
-  vterm_screen_convert_color_to_rgb(screen_, &raw.fg);
-  vterm_screen_convert_color_to_rgb(screen_, &raw.bg);
-  CellLook look;
-  if (raw.chars[0] == kWideContinuation) {
-    look.width = 0;
-  } else if (raw.chars[0] == 0) {
-    look.characters[0] = U' ';
-  } else {
-    for (std::size_t i = 0; i < look.characters.size() - 1 && raw.chars[i] != 0; ++i) {
-      look.characters[i] = raw.chars[i];
-    }
-  }
-  look.foreground = rgbOf(raw.attrs.reverse ? raw.bg : raw.fg);
-  look.background = rgbOf(raw.attrs.reverse ? raw.fg : raw.bg);
-  look.bold = raw.attrs.bold;
-  look.blink = raw.attrs.blink;
-  return look;
+  return emulatorCell(terminal_, row, column);
 }
 
 ScreenFrame TimedTerminal::frame() const {
-  ScreenFrame frame;
-  frame.rows = rows_;
-  frame.columns = columns_;
-  for (int row = 1; row <= rows_; ++row) {
-    for (int column = 1; column <= columns_; ++column) frame.cells.push_back(cell(row, column));
-  }
-  VTermState* state = vterm_obtain_state(terminal_);
-  VTermValue foreground, background, bold, blink, reverse;
-  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
-  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
-  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
-  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
-  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
-  vterm_state_convert_color_to_rgb(state, &foreground.color);
-  vterm_state_convert_color_to_rgb(state, &background.color);
-  frame.pen.foreground = rgbOf(reverse.boolean ? background.color : foreground.color);
-  frame.pen.background = rgbOf(reverse.boolean ? foreground.color : background.color);
-  frame.pen.bold = bold.boolean;
-  frame.pen.blink = blink.boolean;
-  VTermPos cursor;
-  vterm_state_get_cursorpos(state, &cursor);
-  frame.cursorRow = cursor.row + 1;
-  frame.cursorColumn = cursor.col + 1;
-  frame.cursorVisible = cursorVisible_;
-  frame.cursorShape = cursorShape_;
-  frame.cursorBlinking = cursorBlinking_;
-  return frame;
+  return emulatorFrame(terminal_, {cursorVisible_, cursorShape_, cursorBlinking_});
 }
 
 std::string TimedTerminal::screenText() const {

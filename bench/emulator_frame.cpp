@@ -1,0 +1,63 @@
+#include "emulator_frame.h"
+
+#include "harness/emulated_terminal.h"
+
+namespace {
+
+Rgb rgbOf(VTermColor colour) { return {colour.rgb.red, colour.rgb.green, colour.rgb.blue}; }
+
+}  // namespace
+
+CellLook emulatorCell(VTerm* terminal, int row, int column) {
+  VTermScreen* screen = vterm_obtain_screen(terminal);
+  VTermScreenCell raw;
+  vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &raw);
+  vterm_screen_convert_color_to_rgb(screen, &raw.fg);
+  vterm_screen_convert_color_to_rgb(screen, &raw.bg);
+  CellLook look;
+  if (raw.chars[0] == kWideContinuation) {
+    look.width = 0;
+  } else if (raw.chars[0] == 0) {
+    look.characters[0] = U' ';
+  } else {
+    for (std::size_t i = 0; i < look.characters.size() - 1 && raw.chars[i] != 0; ++i) {
+      look.characters[i] = raw.chars[i];
+    }
+  }
+  look.foreground = rgbOf(raw.attrs.reverse ? raw.bg : raw.fg);
+  look.background = rgbOf(raw.attrs.reverse ? raw.fg : raw.bg);
+  look.bold = raw.attrs.bold;
+  look.blink = raw.attrs.blink;
+  return look;
+}
+
+ScreenFrame emulatorFrame(VTerm* terminal, const CursorLook& cursor) {
+  ScreenFrame frame;
+  vterm_get_size(terminal, &frame.rows, &frame.columns);
+  for (int row = 1; row <= frame.rows; ++row) {
+    for (int column = 1; column <= frame.columns; ++column) {
+      frame.cells.push_back(emulatorCell(terminal, row, column));
+    }
+  }
+  VTermState* state = vterm_obtain_state(terminal);
+  VTermValue foreground, background, bold, blink, reverse;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+  vterm_state_convert_color_to_rgb(state, &foreground.color);
+  vterm_state_convert_color_to_rgb(state, &background.color);
+  frame.pen.foreground = rgbOf(reverse.boolean ? background.color : foreground.color);
+  frame.pen.background = rgbOf(reverse.boolean ? foreground.color : background.color);
+  frame.pen.bold = bold.boolean;
+  frame.pen.blink = blink.boolean;
+  VTermPos position;
+  vterm_state_get_cursorpos(state, &position);
+  frame.cursorRow = position.row + 1;
+  frame.cursorColumn = position.col + 1;
+  frame.cursorVisible = cursor.visible;
+  frame.cursorShape = cursor.shape;
+  frame.cursorBlinking = cursor.blinking;
+  return frame;
+}
