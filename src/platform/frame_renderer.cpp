@@ -245,10 +245,18 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   cursor_ = {true, true, row, column};
 }
 
-// The move from the cursor's row by rows, then within the row; nullopt when the row is
-// unknown or the terminal lacks a move.
+// The shortest move from the cursor's row; nullopt when the row is unknown or the terminal
+// lacks a move.
 std::optional<FrameRenderer::RelativeMove> FrameRenderer::relativeMove(int row, int column) const {
   if (!cursor_.rowKnown) return std::nullopt;
+  std::optional<RelativeMove> byParts = partsMove(row, column);
+  std::optional<RelativeMove> byLine = nextLineMove(row, column);
+  if (byLine && (!byParts || byLine->length() < byParts->length())) return byLine;
+  return byParts;
+}
+
+// By rows, then within the row.
+std::optional<FrameRenderer::RelativeMove> FrameRenderer::partsMove(int row, int column) const {
   RelativeMove move;
   if (row != cursor_.row) {
     move.vertical = verticalMove(row);
@@ -257,6 +265,16 @@ std::optional<FrameRenderer::RelativeMove> FrameRenderer::relativeMove(int row, 
   bool stays = cursor_.known && column == cursor_.column;
   if (!stays && !horizontalMove(column, move)) return std::nullopt;
   return move;
+}
+
+// Down a row, back to its start and on to the column.
+std::optional<FrameRenderer::RelativeMove> FrameRenderer::nextLineMove(int row, int column) const {
+  std::string_view onward = sequences_.right[column];
+  if (row != cursor_.row + 1 || sequences_.lineDown.empty() ||
+      sequences_.carriageReturn.empty() || (column != 0 && onward.empty())) {
+    return std::nullopt;
+  }
+  return RelativeMove{sequences_.lineDown, sequences_.carriageReturn, onward};
 }
 
 namespace {

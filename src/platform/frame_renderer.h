@@ -66,6 +66,8 @@ class FrameRenderer {
   bool erasable(std::uint8_t character, std::uint8_t attribute) const;
   void moveCursorTo(int row, int column, const CellBuffer& cells);
   std::optional<RelativeMove> relativeMove(int row, int column) const;
+  std::optional<RelativeMove> partsMove(int row, int column) const;
+  std::optional<RelativeMove> nextLineMove(int row, int column) const;
   std::string_view verticalMove(int row) const;
   bool horizontalMove(int column, RelativeMove& move) const;
   std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells) const;

@@ -31,7 +31,7 @@ int reopenWithoutBlocking(int descriptor) {
 // What only shortens frames, or is not understood everywhere (DECSCUSR can show up as text),
 // is used only where the terminal's description has it.
 bool describedOnly(std::string_view name) {
-  for (std::string_view own : {"Ss", "hpa", "vpa", "cr", "el", "ech", "rep"}) {
+  for (std::string_view own : {"Ss", "hpa", "vpa", "cr", "cud1", "el", "ech", "rep"}) {
     if (name == own) return true;
   }
   return false;

@@ -32,6 +32,7 @@ constexpr NamedCapability kXtermCapabilities[] = {
     {"hpa", "\x1b[%i%p1%dG"},
     {"vpa", "\x1b[%i%p1%dd"},
     {"cr", "\r"},
+    {"cud1", "\n"},
     {"bce", ""},
     {"el", "\x1b[K"},
     {"ech", "\x1b[%p1%dX"},
@@ -249,6 +250,7 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
     sequences.toRow.append(builder.withParameters("vpa", row));
   }
   sequences.carriageReturn = builder.plain("cr");
+  sequences.lineDown = builder.plain("cud1");
   addErasing(sequences, builder);
   sequences.repeats.append({});
   for (int count = 1; count <= kScreenColumns; ++count) {

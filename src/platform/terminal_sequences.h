@@ -81,6 +81,9 @@ struct TerminalSequences {
   SequenceList toColumn;
   SequenceList toRow;
   std::string carriageReturn;
+  // One row down; as a line feed the terminal's driver may add a carriage return, so it is only
+  // used before one.
+  std::string lineDown;
   // Erasing fills with the current background only where the terminal says so (bce); elsewhere
   // it would show the terminal's own colours, so these stay empty.
   bool erasesInBackground = false;

@@ -44,6 +44,10 @@ void ScreenEmulator::feed(std::string_view bytes) {
     } else if (byte == 0x07) {
       ++bells_;
       ++index;
+    } else if (byte == '\n') {
+      // What the terminal does with a line feed; a driver adding a carriage return is not modelled.
+      moveBy(1, 0);
+      ++index;
     } else if (byte == '\r') {
       column_ = 0;
       pastLastColumn_ = false;

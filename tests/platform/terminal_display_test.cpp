@@ -356,6 +356,8 @@ TEST_F(RendererOnPlainScreen, CursorMovesTakeTheShortestForm) {
       {3, 5, 20, 5, "\x1b[17B"},     // as long as "\e[20d": the relative move
       {20, 5, 3, 5, "\x1b[3d"},      // shorter than "\e[17A"
       {5, 70, 4, 1, "\x1b[1A\r"},    // shorter than "\e[4;1H"
+      {5, 70, 6, 1, "\n\r"},          // the line feed only before a carriage return
+      {11, 70, 12, 13, "\n\r\x1b[12C"},  // shorter than "\e[12;13H"
       {20, 70, 3, 2, "\x1b[3;2H"},   // the parts together are longer
   };
   for (const CursorMove& move : moves) {
@@ -387,7 +389,7 @@ TEST(FrameRendererTest, MovesAreShort) {
        "\x1b[10;5HX\x1b[2BY"},
       // After the last column the cursor's column depends on the terminal, its row does not.
       {"after the last column", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
-       "\x1b[24;80HX\x1b[1B\rY"},
+       "\x1b[24;80HX\n\rY"},
   };
   DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
   for (const MoveCase& move : cases) {

@@ -53,6 +53,7 @@ TEST(TerminalSequencesTest, XtermMovesWithinARowOrColumnErasesAndRepeats) {
   EXPECT_EQ(sequences.toColumn[59], "\x1b[60G");
   EXPECT_EQ(sequences.toRow[4], "\x1b[5d");
   EXPECT_EQ(sequences.carriageReturn, "\r");
+  EXPECT_EQ(sequences.lineDown, "\n");
   EXPECT_TRUE(sequences.erasesInBackground);
   EXPECT_EQ(sequences.eraseLine, "\x1b[K");
   EXPECT_EQ(sequences.eraseCharacters[1], "\x1b[1X");
