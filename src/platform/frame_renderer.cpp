@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -65,9 +66,9 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
   return static_cast<std::uint8_t>(commonest - counts.begin());
 }
 
-// Draws the changed cells grouped by colour, unless screen order is shorter: a colour change
-// can cost several times a cursor move, so a page of alternating colours is cheaper drawn one
-// colour at a time.
+// Draws the changed cells in the shortest of the orders, by colour when they tie: a colour
+// change can cost several times a cursor move, so a page of alternating colours is cheaper
+// drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   int changedCount = 0;
@@ -79,21 +80,16 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   }
   if (changedCount == 0) return;
 
-  const std::size_t start = out_.size();
-  const CursorPosition cursorBefore = cursor_;
-  const std::optional<std::uint8_t> penBefore = pen_;
-  const std::size_t screenOrder = screenOrderLength(cells);
-  cursor_ = cursorBefore;
-  pen_ = penBefore;
-  pending_ = changed_;
-  drawByColour(cells);
-  if (out_.size() - start > screenOrder) {
-    out_.resize(start);
-    cursor_ = cursorBefore;
-    pen_ = penBefore;
-    pending_ = changed_;
-    drawInScreenOrder(cells);
+  Order shortest = Order::ByColour;
+  std::size_t shortestLength = orderLength(Order::ByColour, cells);
+  for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
+    std::size_t length = orderLength(order, cells);
+    if (length < shortestLength) {
+      shortest = order;
+      shortestLength = length;
+    }
   }
+  draw(shortest, cells);
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
     if (!changed_[cell]) continue;
     shown_[cell * 2] = cells[cell * 2];
@@ -101,41 +97,67 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   }
 }
 
-// What drawing in screen order would take, each run's bytes taken back once counted so that
-// the frame needs no second buffer.
-std::size_t FrameRenderer::screenOrderLength(const CellBuffer& cells) {
-  const std::size_t end = out_.size();
-  std::size_t length = 0;
-  pending_ = changed_;
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (!pending_[cell]) continue;
-    drawRun(cell, cells);
-    length += out_.size() - end;
-    out_.resize(end);
-  }
+// What drawing in the order would take, the bytes taken back once counted.
+std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
+  const std::size_t start = out_.size();
+  const CursorPosition cursorBefore = cursor_;
+  const std::optional<std::uint8_t> penBefore = pen_;
+  draw(order, cells);
+  const std::size_t length = out_.size() - start;
+  out_.resize(start);
+  cursor_ = cursorBefore;
+  pen_ = penBefore;
   return length;
 }
 
-void FrameRenderer::drawInScreenOrder(const CellBuffer& cells) {
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (pending_[cell]) drawRun(cell, cells);
+void FrameRenderer::draw(Order order, const CellBuffer& cells) {
+  pending_ = changed_;
+  if (order == Order::Screen) {
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+      if (pending_[cell]) drawRun(cell, cells);
+    }
+    return;
   }
+  drawByColour(cells, order == Order::ByColourNearestFirst);
 }
 
-// One colour after the other, the current pen first, each in screen order.
-void FrameRenderer::drawByColour(const CellBuffer& cells) {
+// One colour after the other, the current pen first, each in screen order: from the top, or
+// from the cell the cursor reaches most cheaply, round to the cells before it.
+void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
+  constexpr int kCells = kScreenRows * kScreenColumns;
   std::array<bool, 256> drawn{};
   auto drawColour = [&](std::uint8_t attribute) {
     drawn[attribute] = true;
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    const int first = nearestFirst ? nearestCell(attribute, cells) : 0;
+    for (int step = 0; step < kCells; ++step) {
+      int cell = (first + step) % kCells;
       if (pending_[cell] && cells[cell * 2 + 1] == attribute) drawRun(cell, cells);
     }
   };
   if (pen_) drawColour(*pen_);
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+  for (int cell = 0; cell < kCells; ++cell) {
     std::uint8_t attribute = cells[cell * 2 + 1];
     if (pending_[cell] && !drawn[attribute]) drawColour(attribute);
   }
+}
+
+// The cell to draw in the colour that the cursor moves to in the fewest bytes.
+int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) {
+  const std::size_t start = out_.size();
+  const CursorPosition cursorBefore = cursor_;
+  int nearest = 0;
+  std::size_t shortest = std::numeric_limits<std::size_t>::max();
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    if (!pending_[cell] || cells[cell * 2 + 1] != attribute) continue;
+    moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
+    if (out_.size() - start < shortest) {
+      nearest = cell;
+      shortest = out_.size() - start;
+    }
+    out_.resize(start);
+    cursor_ = cursorBefore;
+  }
+  return nearest;
 }
 
 void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {

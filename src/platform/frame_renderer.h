@@ -56,10 +56,13 @@ class FrameRenderer {
 
   bool startFromClearedWindow(const CellBuffer& cells);
   std::optional<std::uint8_t> commonestBlank(const CellBuffer& cells) const;
+  enum class Order { ByColour, Screen, ByColourNearestFirst };
+
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
-  std::size_t screenOrderLength(const CellBuffer& cells);
-  void drawInScreenOrder(const CellBuffer& cells);
-  void drawByColour(const CellBuffer& cells);
+  std::size_t orderLength(Order order, const CellBuffer& cells);
+  void draw(Order order, const CellBuffer& cells);
+  void drawByColour(const CellBuffer& cells, bool nearestFirst);
+  int nearestCell(std::uint8_t attribute, const CellBuffer& cells);
   void drawRun(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);

@@ -369,9 +369,9 @@ TEST_F(RendererOnPlainScreen, CursorMovesTakeTheShortestForm) {
 }
 
 TEST(FrameRendererTest, MovesAreShort) {
-  // Two cells of another colour at row 10, columns 6-7; after the frames that set it up, the
-  // cursor's place is unknown (the last cell drawn is in column 80) and the pen is light grey
-  // on black.
+  // Two cells of another colour at row 10, columns 6-7; after the frames that set it up, only
+  // the cursor's row is known (the last cell drawn is in column 80 of row 25) and the pen is
+  // light grey on black.
   const Cells first = Cells().paint(10, 6, 2, 0x17);
   const Cells base = Cells(first).write(25, 80, "Z", 0x07);
   struct MoveCase {
@@ -388,8 +388,11 @@ TEST(FrameRendererTest, MovesAreShort) {
       {"two rows down", Cells(base).write(10, 5, "X", 0x07).write(12, 6, "Y", 0x07),
        "\x1b[10;5HX\x1b[2BY"},
       // After the last column the cursor's column depends on the terminal, its row does not.
-      {"after the last column", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
-       "\x1b[24;80HX\n\rY"},
+      {"after the last column", Cells(base).write(23, 80, "X", 0x07).write(24, 1, "Y", 0x07),
+       "\x1b[23;80HX\n\rY"},
+      // The cursor is on row 25: the colour is drawn from the cell it reaches most cheaply.
+      {"nearest first", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
+       "\rY\x1b[24;80HX"},
   };
   DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
   for (const MoveCase& move : cases) {
