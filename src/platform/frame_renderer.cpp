@@ -97,14 +97,27 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   }
 }
 
-// What drawing in the order would take, the bytes taken back once counted.
+// What drawing in the order would take, the bytes taken back once counted. Screen order's
+// are taken back run by run: often the longest, it would touch pages of the buffer that no
+// frame drawn needs.
 std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
   const std::size_t start = out_.size();
   const CursorPosition cursorBefore = cursor_;
   const std::optional<std::uint8_t> penBefore = pen_;
-  draw(order, cells);
-  const std::size_t length = out_.size() - start;
-  out_.resize(start);
+  std::size_t length = 0;
+  if (order == Order::Screen) {
+    pending_ = changed_;
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+      if (!pending_[cell]) continue;
+      drawRun(cell, cells);
+      length += out_.size() - start;
+      out_.resize(start);
+    }
+  } else {
+    draw(order, cells);
+    length = out_.size() - start;
+    out_.resize(start);
+  }
   cursor_ = cursorBefore;
   pen_ = penBefore;
   return length;
