@@ -71,15 +71,7 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 // drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
-  int changedCount = 0;
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    int offset = cell * 2;
-    changed_[cell] = everyCell || shown_[offset] != cells[offset] ||
-                     shown_[offset + 1] != cells[offset + 1];
-    changedCount += changed_[cell];
-  }
-  if (changedCount == 0) return;
-
+  everyCell_ = everyCell;
   Order shortest = Order::ByColour;
   std::size_t shortestLength = orderLength(Order::ByColour, cells);
   for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
@@ -90,10 +82,15 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
     }
   }
   draw(shortest, cells);
+  shown_ = cells;
+}
+
+// Every cell to draw, again for each order tried.
+void FrameRenderer::markPending(const CellBuffer& cells) {
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (!changed_[cell]) continue;
-    shown_[cell * 2] = cells[cell * 2];
-    shown_[cell * 2 + 1] = cells[cell * 2 + 1];
+    int offset = cell * 2;
+    pending_[cell] = everyCell_ || shown_[offset] != cells[offset] ||
+                     shown_[offset + 1] != cells[offset + 1];
   }
 }
 
@@ -106,7 +103,7 @@ std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
   const std::optional<std::uint8_t> penBefore = pen_;
   std::size_t length = 0;
   if (order == Order::Screen) {
-    pending_ = changed_;
+    markPending(cells);
     for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
       if (!pending_[cell]) continue;
       drawRun(cell, cells);
@@ -124,7 +121,7 @@ std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
 }
 
 void FrameRenderer::draw(Order order, const CellBuffer& cells) {
-  pending_ = changed_;
+  markPending(cells);
   if (order == Order::Screen) {
     for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
       if (pending_[cell]) drawRun(cell, cells);

@@ -59,6 +59,7 @@ class FrameRenderer {
   enum class Order { ByColour, Screen, ByColourNearestFirst };
 
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
+  void markPending(const CellBuffer& cells);
   std::size_t orderLength(Order order, const CellBuffer& cells);
   void draw(Order order, const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
@@ -81,8 +82,8 @@ class FrameRenderer {
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   std::string out_;
-  std::array<bool, kScreenRows * kScreenColumns> changed_{};
   std::array<bool, kScreenRows * kScreenColumns> pending_{};  // changed and not yet drawn
+  bool everyCell_ = false;  // the frame draws every cell, whatever the window shows
   CellBuffer shown_{};
   bool shownKnown_ = false;
   CursorPosition cursor_;
