@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -13,120 +14,246 @@ int cellOffset(int row, int column) { return (row * kScreenColumns + column) * 2
 
 FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
     : capabilities_(capabilities), sequences_(capabilities.sequences) {
-  // Every move the renderer picks is at most as long as the absolute move it replaces.
+  // Every move the renderer picks is at most as long as the absolute move it replaces, and
+  // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
   std::size_t longestShape =
       std::max(sequences_.cursorShapes[0].size(), sequences_.cursorShapes[1].size());
   std::size_t perCell = longestMove + kLongestAttributeChange + kLongestGlyph;
-  out_.reserve(kScreenRows * kScreenColumns * perCell + sequences_.clearScreen.size() +
-               sequences_.hideCursor.size() + sequences_.showCursor.size() + longestShape +
-               longestMove);
+  out_.reserve(kScreenRows * kScreenColumns * perCell + kLongestAttributeChange +
+               sequences_.clearScreen.size() + sequences_.hideCursor.size() +
+               sequences_.showCursor.size() + longestShape + longestMove);
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
   out_.clear();
-  bool everyCell = !shownKnown_;
-  if (everyCell) startFromClearedWindow();
+  bool everyCell = !shownKnown_ && !startFromClearedWindow(frame.cells);
   if (!frame.cursorVisible) hideCursor();
   drawChangedCells(frame.cells, everyCell);
   if (frame.cursorVisible) showCursorAt(frame);
   return out_;
 }
 
-void FrameRenderer::startFromClearedWindow() {
-  out_ += sequences_.clearScreen;
-  cursor_ = {true, 0, 0};
+// Clears in the commonest blank when the clear fills with the pen's background, so that those
+// blanks need not be drawn; true then, the window shown as such blanks.
+bool FrameRenderer::startFromClearedWindow(const CellBuffer& cells) {
+  std::optional<std::uint8_t> blank = commonestBlank(cells);
   pen_.reset();
+  if (blank) {
+    appendAttributeChange(out_, pen_, *blank, capabilities_.colours);
+    pen_ = blank;
+  }
+  out_ += sequences_.clearScreen;
+  cursor_ = {true, true, 0, 0};
   visibility_ = Visibility::Unknown;
   shape_.reset();
   shownKnown_ = true;
+  if (!blank) return false;
+  for (int offset = 0; offset < kCellBufferSize; offset += 2) {
+    shown_[offset] = ' ';
+    shown_[offset + 1] = *blank;
+  }
+  return true;
 }
 
-// Draws the changed cells grouped by colour, unless screen order is shorter: a colour change
-// can cost several times a cursor move, so a page of alternating colours is cheaper drawn one
-// colour at a time.
+std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cells) const {
+  std::array<int, 256> counts{};
+  for (int offset = 0; offset < kCellBufferSize; offset += 2) {
+    if (erasable(cells[offset], cells[offset + 1])) ++counts[cells[offset + 1]];
+  }
+  auto commonest = std::max_element(counts.begin(), counts.end());
+  if (*commonest == 0) return std::nullopt;
+  return static_cast<std::uint8_t>(commonest - counts.begin());
+}
+
+// Draws the changed cells in the shortest of the orders, by colour when they tie: a colour
+// change can cost several times a cursor move, so a page of alternating colours is cheaper
+// drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
-  int changedCount = 0;
+  everyCell_ = everyCell;
+  Order shortest = Order::ByColour;
+  std::size_t shortestLength = orderLength(Order::ByColour, cells);
+  for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
+    std::size_t length = orderLength(order, cells);
+    if (length < shortestLength) {
+      shortest = order;
+      shortestLength = length;
+    }
+  }
+  draw(shortest, cells);
+  shown_ = cells;
+}
+
+// Every cell to draw, again for each order tried.
+void FrameRenderer::markPending(const CellBuffer& cells) {
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
     int offset = cell * 2;
-    changed_[cell] = everyCell || shown_[offset] != cells[offset] ||
+    pending_[cell] = everyCell_ || shown_[offset] != cells[offset] ||
                      shown_[offset + 1] != cells[offset + 1];
-    changedCount += changed_[cell];
   }
-  if (changedCount == 0) return;
+}
 
+// What drawing in the order would take, the bytes taken back once counted. Screen order's
+// are taken back run by run: often the longest, it would touch pages of the buffer that no
+// frame drawn needs.
+std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
   const std::size_t start = out_.size();
   const CursorPosition cursorBefore = cursor_;
   const std::optional<std::uint8_t> penBefore = pen_;
-  const std::size_t screenOrder = screenOrderLength(cells);
+  std::size_t length = 0;
+  if (order == Order::Screen) {
+    markPending(cells);
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+      if (!pending_[cell]) continue;
+      drawRun(cell, cells);
+      length += out_.size() - start;
+      out_.resize(start);
+    }
+  } else {
+    draw(order, cells);
+    length = out_.size() - start;
+    out_.resize(start);
+  }
   cursor_ = cursorBefore;
   pen_ = penBefore;
-  drawByColour(cells);
-  if (out_.size() - start > screenOrder) {
-    out_.resize(start);
-    cursor_ = cursorBefore;
-    pen_ = penBefore;
-    drawInScreenOrder(cells);
-  }
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (!changed_[cell]) continue;
-    shown_[cell * 2] = cells[cell * 2];
-    shown_[cell * 2 + 1] = cells[cell * 2 + 1];
-  }
-}
-
-// What drawing in screen order would take, each cell's bytes taken back once counted so that
-// the frame needs no second buffer.
-std::size_t FrameRenderer::screenOrderLength(const CellBuffer& cells) {
-  const std::size_t end = out_.size();
-  std::size_t length = 0;
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (!changed_[cell]) continue;
-    drawCell(cell, cells);
-    length += out_.size() - end;
-    out_.resize(end);
-  }
   return length;
 }
 
-void FrameRenderer::drawInScreenOrder(const CellBuffer& cells) {
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (changed_[cell]) drawCell(cell, cells);
+void FrameRenderer::draw(Order order, const CellBuffer& cells) {
+  markPending(cells);
+  if (order == Order::Screen) {
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+      if (pending_[cell]) drawRun(cell, cells);
+    }
+    return;
   }
+  drawByColour(cells, order == Order::ByColourNearestFirst);
 }
 
-// One colour after the other, the current pen first, each in screen order.
-void FrameRenderer::drawByColour(const CellBuffer& cells) {
+// One colour after the other, the current pen first, each in screen order: from the top, or
+// from the cell the cursor reaches most cheaply, round to the cells before it.
+void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
+  constexpr int kCells = kScreenRows * kScreenColumns;
   std::array<bool, 256> drawn{};
   auto drawColour = [&](std::uint8_t attribute) {
     drawn[attribute] = true;
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (changed_[cell] && cells[cell * 2 + 1] == attribute) drawCell(cell, cells);
+    const int first = nearestFirst ? nearestCell(attribute, cells) : 0;
+    for (int step = 0; step < kCells; ++step) {
+      int cell = (first + step) % kCells;
+      if (pending_[cell] && cells[cell * 2 + 1] == attribute) drawRun(cell, cells);
     }
   };
   if (pen_) drawColour(*pen_);
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+  for (int cell = 0; cell < kCells; ++cell) {
     std::uint8_t attribute = cells[cell * 2 + 1];
-    if (changed_[cell] && !drawn[attribute]) drawColour(attribute);
+    if (pending_[cell] && !drawn[attribute]) drawColour(attribute);
   }
 }
 
-void FrameRenderer::drawCell(int cell, const CellBuffer& cells) {
-  drawCell(cell / kScreenColumns, cell % kScreenColumns, cells[cell * 2], cells[cell * 2 + 1],
-           cells);
+// The cell to draw in the colour that the cursor moves to in the fewest bytes.
+int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) {
+  const std::size_t start = out_.size();
+  const CursorPosition cursorBefore = cursor_;
+  int nearest = 0;
+  std::size_t shortest = std::numeric_limits<std::size_t>::max();
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    if (!pending_[cell] || cells[cell * 2 + 1] != attribute) continue;
+    moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
+    if (out_.size() - start < shortest) {
+      nearest = cell;
+      shortest = out_.size() - start;
+    }
+    out_.resize(start);
+    cursor_ = cursorBefore;
+  }
+  return nearest;
 }
 
-void FrameRenderer::drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute,
-                             const CellBuffer& cells) {
-  moveCursorTo(row, column, cells);
-  appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
-  pen_ = attribute;
-  out_ += glyph(character);
-  ++cursor_.column;
+void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
+  moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
+  appendAttributeChange(out_, pen_, cells[cell * 2 + 1], capabilities_.colours);
+  pen_ = cells[cell * 2 + 1];
+  const Run run = runFrom(cell, cells);
+  for (int each = cell; each < cell + run.count; ++each) pending_[each] = false;
+  writeRun(run, cells[cell * 2]);
+}
+
+// The shortest way to draw the cell and those after it in the row that are alike, up to the
+// last of them to draw; cells alike between that show it already may be drawn again.
+FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) const {
+  const int rowEnd = (cell / kScreenColumns + 1) * kScreenColumns;
+  const int offset = cell * 2;
+  int alike = 1;
+  int stretch = 1;  // cells alike all to be drawn
+  int needed = 1;   // up to the last cell alike to be drawn
+  for (int next = cell + 1; next < rowEnd; ++next) {
+    const int at = next * 2;
+    bool same = cells[at] == cells[offset] && cells[at + 1] == cells[offset + 1];
+    bool shown = shown_[at] == cells[at] && shown_[at + 1] == cells[at + 1];
+    if (!same || (!pending_[next] && !shown)) break;
+    ++alike;
+    if (pending_[next]) needed = alike;
+    if (pending_[next] && stretch == alike - 1) stretch = alike;
+  }
+  const auto count = static_cast<std::size_t>(needed);
+  const std::size_t written = glyph(cells[offset]).size();
+  // Writing stops at the first cell that shows it already; a repeat or an erase is worth it
+  // when shorter than writing every cell up to the last to draw, moving being no shorter.
+  Run best{Run::Way::Written, stretch};
+  std::size_t shortest = written * count;
+  auto consider = [&](Run run, std::size_t length) {
+    if (length < shortest) {
+      best = run;
+      shortest = length;
+    }
+  };
+  if (needed >= 2 && !sequences_.repeats[count].empty()) {
+    consider({Run::Way::Repeated, needed}, written + sequences_.repeats[count].size());
+  }
+  if (!erasable(cells[offset], cells[offset + 1])) return best;
+  // Erasing leaves the cursor at the run's start: the step over it counts as well.
+  std::string_view erase = sequences_.eraseCharacters[count];
+  if (!erase.empty()) {
+    consider({Run::Way::Erased, needed}, erase.size() + sequences_.right[count].size());
+  }
+  // Erasing to the row's end keeps the cursor's place known, which the last column does not.
+  std::string_view eraseLine = sequences_.eraseLine;
+  if (cell + alike == rowEnd && !eraseLine.empty() && eraseLine.size() <= shortest) {
+    return {Run::Way::ErasedToRowEnd, alike};
+  }
+  return best;
+}
+
+void FrameRenderer::writeRun(const Run& run, std::uint8_t character) {
+  const auto count = static_cast<std::size_t>(run.count);
+  switch (run.way) {
+    case Run::Way::Written:
+      for (std::size_t each = 0; each < count; ++each) out_ += glyph(character);
+      break;
+    case Run::Way::Repeated:
+      out_ += glyph(character);
+      out_ += sequences_.repeats[count];
+      break;
+    case Run::Way::Erased:
+      out_ += sequences_.eraseCharacters[count];
+      return;
+    case Run::Way::ErasedToRowEnd:
+      out_ += sequences_.eraseLine;
+      return;
+  }
+  cursor_.column += run.count;
   // After the last column the cursor either stays there or waits to wrap, depending on the
-  // terminal: only an absolute move is safe.
+  // terminal: only the row is known.
   if (cursor_.column == kScreenColumns) cursor_.known = false;
+}
+
+// A blank the terminal can erase to: erased cells take the pen's colours, but terminals differ
+// in whether they keep its bold and blink, so pens with either are written.
+bool FrameRenderer::erasable(std::uint8_t character, std::uint8_t attribute) const {
+  bool bold = capabilities_.colours == ColourMode::Ansi8 && (attribute & 0x08) != 0;
+  bool blink = (attribute & 0x80) != 0;
+  return sequences_.erasesInBackground && !bold && !blink && glyph(character) == " ";
 }
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
@@ -142,35 +269,89 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
     }
   } else if (relativeIsShorter) {
     out_ += relative->vertical;
+    out_ += relative->carriageReturn;
     out_ += relative->horizontal;
   } else {
     sequences_.cursorAddresses.appendTo(out_, row, column);
   }
-  cursor_ = {true, row, column};
+  cursor_ = {true, true, row, column};
 }
 
-// The move from the known cursor place by rows, then columns; nullopt when the place is
-// unknown or the terminal lacks a move.
+// The shortest move from the cursor's row; nullopt when the row is unknown or the terminal
+// lacks a move.
 std::optional<FrameRenderer::RelativeMove> FrameRenderer::relativeMove(int row, int column) const {
-  if (!cursor_.known) return std::nullopt;
-  int rows = row - cursor_.row;
-  int columns = column - cursor_.column;
+  if (!cursor_.rowKnown) return std::nullopt;
+  std::optional<RelativeMove> byParts = partsMove(row, column);
+  std::optional<RelativeMove> byLine = nextLineMove(row, column);
+  if (byLine && (!byParts || byLine->length() < byParts->length())) return byLine;
+  return byParts;
+}
+
+// By rows, then within the row.
+std::optional<FrameRenderer::RelativeMove> FrameRenderer::partsMove(int row, int column) const {
   RelativeMove move;
-  if (rows != 0) move.vertical = rows > 0 ? sequences_.down[rows] : sequences_.up[-rows];
-  if (columns != 0) {
-    move.horizontal = columns > 0 ? sequences_.right[columns] : sequences_.left[-columns];
+  if (row != cursor_.row) {
+    move.vertical = verticalMove(row);
+    if (move.vertical.empty()) return std::nullopt;
   }
-  if ((rows != 0 && move.vertical.empty()) || (columns != 0 && move.horizontal.empty())) {
+  bool stays = cursor_.known && column == cursor_.column;
+  if (!stays && !horizontalMove(column, move)) return std::nullopt;
+  return move;
+}
+
+// Down a row, back to its start and on to the column.
+std::optional<FrameRenderer::RelativeMove> FrameRenderer::nextLineMove(int row, int column) const {
+  std::string_view onward = sequences_.right[column];
+  if (row != cursor_.row + 1 || sequences_.lineDown.empty() ||
+      sequences_.carriageReturn.empty() || (column != 0 && onward.empty())) {
     return std::nullopt;
   }
-  return move;
+  return RelativeMove{sequences_.lineDown, sequences_.carriageReturn, onward};
+}
+
+namespace {
+
+// The shorter of two moves, the first when they tie; an empty one is a move the terminal lacks.
+std::string_view shorterMove(std::string_view first, std::string_view second) {
+  if (first.empty()) return second;
+  return !second.empty() && second.size() < first.size() ? second : first;
+}
+
+}  // namespace
+
+std::string_view FrameRenderer::verticalMove(int row) const {
+  int rows = row - cursor_.row;
+  return shorterMove(rows > 0 ? sequences_.down[rows] : sequences_.up[-rows],
+                     sequences_.toRow[row]);
+}
+
+// The shortest move to the column within the row: by columns, to the column, or back to the
+// row's start and on from there, which is all that works once the column is unknown.
+bool FrameRenderer::horizontalMove(int column, RelativeMove& move) const {
+  std::string_view best = sequences_.toColumn[column];
+  if (cursor_.known) {
+    int columns = column - cursor_.column;
+    best = shorterMove(columns > 0 ? sequences_.right[columns] : sequences_.left[-columns], best);
+  }
+  std::string_view onward = sequences_.right[column];
+  bool fromStart = !sequences_.carriageReturn.empty() && (column == 0 || !onward.empty());
+  if (fromStart &&
+      (best.empty() || sequences_.carriageReturn.size() + onward.size() < best.size())) {
+    move.carriageReturn = sequences_.carriageReturn;
+    move.horizontal = onward;
+    return true;
+  }
+  move.horizontal = best;
+  return !best.empty();
 }
 
 // The bytes that step the cursor forward along its row by writing again the cells it passes,
 // which is possible only when they all have the current pen.
 std::optional<std::size_t> FrameRenderer::rewriteLength(int row, int column,
                                                         const CellBuffer& cells) const {
-  if (!pen_ || row != cursor_.row || column <= cursor_.column) return std::nullopt;
+  if (!pen_ || !cursor_.known || row != cursor_.row || column <= cursor_.column) {
+    return std::nullopt;
+  }
   std::size_t length = 0;
   for (int skipped = cursor_.column; skipped < column; ++skipped) {
     int offset = cellOffset(row, skipped);

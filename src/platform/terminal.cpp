@@ -28,12 +28,21 @@ int reopenWithoutBlocking(int descriptor) {
   return own >= 0 ? own : descriptor;
 }
 
-// Terminfo's string, else xterm's. A terminal described without cursor shapes gets none:
-// DECSCUSR is not understood everywhere and can show up as text.
+// What only shortens frames, or is not understood everywhere (DECSCUSR can show up as text),
+// is used only where the terminal's description has it.
+bool describedOnly(std::string_view name) {
+  for (std::string_view own : {"Ss", "hpa", "vpa", "cr", "cud1", "el", "ech", "rep"}) {
+    if (name == own) return true;
+  }
+  return false;
+}
+
+// Terminfo's string, else xterm's.
 const char* terminfoCapability(const char* name) {
+  if (std::string_view(name) == "bce") return tigetflag(name) > 0 ? "" : nullptr;
   const char* value = tigetstr(name);
   if (value != nullptr && value != reinterpret_cast<const char*>(-1)) return value;
-  if (std::string_view(name) == "Ss") return nullptr;
+  if (describedOnly(name)) return nullptr;
   return xtermCapability(name);
 }
 

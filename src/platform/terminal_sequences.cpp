@@ -29,6 +29,14 @@ constexpr NamedCapability kXtermCapabilities[] = {
     {"cub", "\x1b[%p1%dD"},
     {"cuu", "\x1b[%p1%dA"},
     {"cud", "\x1b[%p1%dB"},
+    {"hpa", "\x1b[%i%p1%dG"},
+    {"vpa", "\x1b[%i%p1%dd"},
+    {"cr", "\r"},
+    {"cud1", "\n"},
+    {"bce", ""},
+    {"el", "\x1b[K"},
+    {"ech", "\x1b[%p1%dX"},
+    {"rep", "%p1%c\x1b[%p2%{1}%-%db"},
 };
 
 // Drops terminfo's padding delays ("$<5>"): the terminals we draw on need none.
@@ -56,6 +64,8 @@ class SequenceBuilder {
     return value == nullptr ? std::string() : withoutPadding(value);
   }
 
+  bool has(const char* name) const { return lookup_(name) != nullptr; }
+
   std::string withParameters(const char* name, int first, int second = 0) const {
     const char* format = lookup_(name);
     if (format == nullptr) return {};
@@ -81,6 +91,15 @@ std::size_t digits(int value) {
 void appendNumber(std::string& out, int value) {
   char text[12];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// What follows the character in the terminal's repeat of it over `count` cells, when that
+// does not depend on the character: the renderer writes the glyph itself.
+std::string repeatAfterCharacter(const SequenceBuilder& builder, int count) {
+  const std::string ofX = builder.withParameters("rep", 'x', count);
+  const std::string ofY = builder.withParameters("rep", 'y', count);
+  if (ofX.size() < 2 || ofX[0] != 'x' || ofY != 'y' + ofX.substr(1)) return {};
+  return ofX.substr(1);
 }
 
 // Cells whose numbers have one and two digits in either numbering, the corners among them.
@@ -180,6 +199,21 @@ const char* xtermCapability(const char* name) {
   return nullptr;
 }
 
+namespace {
+
+void addErasing(TerminalSequences& sequences, const SequenceBuilder& builder) {
+  sequences.erasesInBackground = builder.has("bce");
+  const bool erasing = sequences.erasesInBackground;
+  if (erasing) sequences.eraseLine = builder.plain("el");
+  sequences.eraseCharacters.append({});
+  for (int count = 1; count <= kScreenColumns; ++count) {
+    sequences.eraseCharacters.append(erasing ? builder.withParameters("ech", count)
+                                             : std::string());
+  }
+}
+
+}  // namespace
+
 TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   SequenceBuilder builder(lookup);
   TerminalSequences sequences;
@@ -208,6 +242,19 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   for (int count = 1; count < kScreenRows; ++count) {
     sequences.up.append(builder.withParameters("cuu", count));
     sequences.down.append(builder.withParameters("cud", count));
+  }
+  for (int column = 0; column < kScreenColumns; ++column) {
+    sequences.toColumn.append(builder.withParameters("hpa", column));
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    sequences.toRow.append(builder.withParameters("vpa", row));
+  }
+  sequences.carriageReturn = builder.plain("cr");
+  sequences.lineDown = builder.plain("cud1");
+  addErasing(sequences, builder);
+  sequences.repeats.append({});
+  for (int count = 1; count <= kScreenColumns; ++count) {
+    sequences.repeats.append(count < 2 ? std::string() : repeatAfterCharacter(builder, count));
   }
   return sequences;
 }

@@ -10,7 +10,8 @@
 #include "console/screen_display.h"
 
 // Finds a terminal capability by its terminfo name: its string (parameterised ones in
-// terminfo's notation), or nullptr when the terminal has none.
+// terminfo's notation), or nullptr when the terminal has none. A flag the terminal has reads
+// as an empty string.
 using CapabilityLookup = const char* (*)(const char* name);
 
 // The usual xterm strings, for a terminal whose description is missing or incomplete.
@@ -76,6 +77,21 @@ struct TerminalSequences {
   SequenceList left;
   SequenceList up;
   SequenceList down;
+  // Moves to a 0-based column in the row, or row in the column; empty where the terminal has none.
+  SequenceList toColumn;
+  SequenceList toRow;
+  std::string carriageReturn;
+  // One row down; as a line feed the terminal's driver may add a carriage return, so it is only
+  // used before one.
+  std::string lineDown;
+  // Erasing fills with the current background only where the terminal says so (bce); elsewhere
+  // it would show the terminal's own colours, so these stay empty.
+  bool erasesInBackground = false;
+  std::string eraseLine;         // to the end of the row
+  SequenceList eraseCharacters;  // by count, index n 1-80, the cursor staying
+  // What follows a character to have it cover n cells in all (index n, 2-80); empty entries
+  // where the terminal cannot repeat.
+  SequenceList repeats;
 
   const std::string& cursorShape(CursorShape shape) const {
     return cursorShapes[static_cast<int>(shape)];

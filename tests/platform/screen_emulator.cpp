@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string printable(std::string_view bytes) {
@@ -41,6 +43,14 @@ void ScreenEmulator::feed(std::string_view bytes) {
       index += 3;  // the ASCII character set, which is all there is here
     } else if (byte == 0x07) {
       ++bells_;
+      ++index;
+    } else if (byte == '\n') {
+      // What the terminal does with a line feed; a driver adding a carriage return is not modelled.
+      moveBy(1, 0);
+      ++index;
+    } else if (byte == '\r') {
+      column_ = 0;
+      pastLastColumn_ = false;
       ++index;
     } else if (byte < 0x20 || byte == 0x7f) {
       ADD_FAILURE() << "unexpected control byte " << int{byte} << " at "
@@ -103,9 +113,19 @@ void ScreenEmulator::controlSequence(std::string_view bytes, std::size_t& index)
     moveBy(0, parameter(0, 1));
   } else if (kind == "D") {
     moveBy(0, -parameter(0, 1));
+  } else if (kind == "G") {
+    moveBy(0, parameter(0, 1) - 1 - column_);
+  } else if (kind == "d") {
+    moveBy(parameter(0, 1) - 1 - row_, 0);
   } else if (kind == "J" && parameter(0, 0) == 2) {
-    for (EmulatedCell& cell : cells_) cell = EmulatedCell{};
+    erase(0, kScreenRows * kScreenColumns);
     ++clears_;
+  } else if (kind == "K" && parameter(0, 0) == 0) {
+    eraseInRow(kScreenColumns - column_);
+  } else if (kind == "X") {
+    eraseInRow(parameter(0, 1));
+  } else if (kind == "b") {
+    repeatLast(parameter(0, 1));
   } else if (kind == "m") {
     selectGraphicRendition(parameters);
   } else if ((kind == "?h" || kind == "?l") && parameter(0, 0) == 25) {
@@ -166,6 +186,32 @@ void ScreenEmulator::moveBy(int rows, int columns) {
   }
 }
 
+// With bce, as xterm has it: erased cells take the pen's colours but not its bold or blink,
+// which some terminals keep and others drop, so that a renderer relying on either fails here.
+void ScreenEmulator::erase(int first, int count) {
+  EmulatedPen erased;
+  erased.foreground = pen_.foreground;
+  erased.background = pen_.background;
+  for (int cell = first; cell < first + count; ++cell) cells_[cell] = EmulatedCell{"", erased};
+}
+
+// Erasing from the cursor along its row, which leaves the cursor where it is.
+void ScreenEmulator::eraseInRow(int count) {
+  if (pastLastColumn_) {
+    ADD_FAILURE() << "erase while waiting to wrap, which terminals do differently";
+    return;
+  }
+  erase(row_ * kScreenColumns + column_, std::min(count, kScreenColumns - column_));
+}
+
+void ScreenEmulator::repeatLast(int count) {
+  if (last_.empty()) {
+    ADD_FAILURE() << "repeat with no character before it";
+    return;
+  }
+  for (int time = 0; time < count; ++time) put(last_);
+}
+
 void ScreenEmulator::put(std::string glyph) {
   if (pastLastColumn_) {
     // With autowrap this would wrap, and at the bottom scroll the window.
@@ -176,6 +222,7 @@ void ScreenEmulator::put(std::string glyph) {
     ADD_FAILURE() << "character written off the screen";
     return;
   }
+  last_ = glyph;
   cells_[row_ * kScreenColumns + column_] = EmulatedCell{std::move(glyph), pen_};
   if (column_ + 1 < kScreenColumns) {
     ++column_;

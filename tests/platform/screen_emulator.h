@@ -25,7 +25,7 @@ struct EmulatedPen {
 };
 
 struct EmulatedCell {
-  std::string glyph;  // empty until something is written after a clear
+  std::string glyph;  // empty when erased: it shows as a blank
   EmulatedPen pen;
 };
 
@@ -50,12 +50,16 @@ class ScreenEmulator {
   void controlSequence(std::string_view bytes, std::size_t& index);
   void selectGraphicRendition(const std::vector<int>& parameters);
   void moveBy(int rows, int columns);
+  void erase(int first, int count);
+  void eraseInRow(int count);
+  void repeatLast(int count);
   void put(std::string glyph);
 
   std::vector<EmulatedCell> cells_;
   int row_ = 0;
   int column_ = 0;
   bool pastLastColumn_ = false;
+  std::string last_;  // the character written last, which a repeat writes again
   EmulatedPen pen_;
   bool cursorVisible_ = true;
   int cursorShape_ = -1;

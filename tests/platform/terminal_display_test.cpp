@@ -111,8 +111,10 @@ void expectShows(const ScreenEmulator& terminal, const ScreenFrame& frame,
       const EmulatedCell& shown = terminal.cell(row, column);
       std::string_view glyph = cp437Glyph(frame.cells[offset], capabilities.glyphs);
       EmulatedPen pen = expectedPen(frame.cells[offset + 1], capabilities.colours);
-      if ((shown.glyph != glyph || shown.pen != pen) && ++wrongCells <= 3) {
-        ADD_FAILURE() << "cell " << row << "," << column << " shows '" << shown.glyph
+      // An erased cell shows as a blank, as terminals read back.
+      std::string_view shownGlyph = shown.glyph.empty() ? " " : std::string_view(shown.glyph);
+      if ((shownGlyph != glyph || shown.pen != pen) && ++wrongCells <= 3) {
+        ADD_FAILURE() << "cell " << row << "," << column << " shows '" << shownGlyph
                       << "', wanted '" << glyph << "' (attribute " << int{frame.cells[offset + 1]}
                       << ")";
       }
@@ -140,11 +142,14 @@ class RendererInEveryColourMode : public testing::TestWithParam<ColourMode> {
   }
 };
 
-TEST_P(RendererInEveryColourMode, FirstFrameClearsTheWindowAndDrawsEveryCellInFewBytes) {
+TEST_P(RendererInEveryColourMode, FirstFrameClearsTheWindowInTheCommonestBlankAndDrawsTheRest) {
   Cells screen = startUpCells(0);
   std::string_view bytes = show(hiddenCursorFrame(screen));
 
-  EXPECT_EQ(bytes.substr(0, 7), "\x1b[H\x1b[2J");
+  // The pen the window is cleared in, light grey on black, comes before the clear.
+  std::string pen;
+  appendAttributeChange(pen, std::nullopt, 0x07, GetParam());
+  EXPECT_EQ(bytes.substr(0, pen.size() + 7), pen + "\x1b[H\x1b[2J");
   EXPECT_EQ(terminal.clears(), 1);
   expectShows(terminal, hiddenCursorFrame(screen), capabilities);
   EXPECT_LT(bytes.size(), 12u * 1024);
@@ -187,37 +192,80 @@ TEST_P(RendererInEveryColourMode, EveryAttributeChangeLeavesThePenOfTheNewAttrib
   }
 }
 
+// The xterm table, or a terminal lacking what only shortens frames.
+enum class Lacking { Nothing, Erasing, Repeating, Both };
+
+DisplayCapabilities lackingCapabilities(ColourMode colours, GlyphMode glyphs, Lacking lacking) {
+  DisplayCapabilities capabilities = xtermCapabilities(colours, glyphs);
+  TerminalSequences& sequences = capabilities.sequences;
+  if (lacking == Lacking::Erasing || lacking == Lacking::Both) {
+    sequences.erasesInBackground = false;
+    sequences.eraseLine.clear();
+    sequences.eraseCharacters = SequenceList();
+    for (int count = 0; count <= kScreenColumns; ++count) sequences.eraseCharacters.append({});
+  }
+  if (lacking == Lacking::Repeating || lacking == Lacking::Both) {
+    sequences.repeats = SequenceList();
+    for (int count = 0; count <= kScreenColumns; ++count) sequences.repeats.append({});
+  }
+  return capabilities;
+}
+
+// Mostly the few attributes of a real screen, so that runs of one pen occur, and stretches of
+// one character in one pen, blanks most of all, as erasing and repeating draw them.
+void changeAtRandom(Cells& cells, std::mt19937& random) {
+  constexpr std::array<std::uint8_t, 5> kAttributes{0x07, 0x13, 0x20, 0x71, 0x8F};
+  int changes = std::uniform_int_distribution<int>(0, 40)(random);
+  for (int change = 0; change < changes; ++change) {
+    int offset = std::uniform_int_distribution<int>(0, kCellBufferSize - 1)(random);
+    if (offset % 2 == 1 && random() % 4 != 0) {
+      cells.buffer[offset] = kAttributes[random() % 4];
+    } else {
+      cells.buffer[offset] = static_cast<std::uint8_t>(random());
+    }
+  }
+  int stretches = std::uniform_int_distribution<int>(0, 3)(random);
+  for (int stretch = 0; stretch < stretches; ++stretch) {
+    int row = static_cast<int>(random() % kScreenRows) + 1;
+    int column = static_cast<int>(random() % kScreenColumns) + 1;
+    int count = std::uniform_int_distribution<int>(1, kScreenColumns - column + 1)(random);
+    std::uint8_t character = random() % 2 == 0 ? ' ' : static_cast<std::uint8_t>(random());
+    std::string text(static_cast<std::size_t>(count), static_cast<char>(character));
+    cells.write(row, column, text, kAttributes[random() % kAttributes.size()]);
+  }
+}
+
+// Three hundred frames of random changes, each checked on the emulated terminal.
+void expectRandomFramesShown(const DisplayCapabilities& capabilities) {
+  FrameRenderer renderer(capabilities);
+  ScreenEmulator emulator;
+  std::mt19937 random(1234);
+  Cells cells = startUpCells(0);
+  for (int step = 0; step < 300; ++step) {
+    changeAtRandom(cells, random);
+    if (random() % 20 == 0) renderer.forgetShown();
+    ScreenFrame frame{cells.buffer, random() % 3 == 0,
+                      random() % 2 == 0 ? CursorShape::BottomLine : CursorShape::LowerHalf,
+                      static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1};
+    std::string_view bytes = renderer.render(frame);
+    emulator.feed(bytes);
+    if (capabilities.glyphs == GlyphMode::Ascii) {
+      for (char byte : bytes) ASSERT_EQ(static_cast<unsigned char>(byte) & 0x80, 0);
+    }
+    SCOPED_TRACE("step " + std::to_string(step));
+    expectShows(emulator, frame, capabilities);
+    if (testing::Test::HasFailure()) return;
+    EXPECT_EQ(renderer.render(frame), "");
+  }
+}
+
 TEST_P(RendererInEveryColourMode, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
-  for (GlyphMode glyphs : {GlyphMode::Utf8, GlyphMode::Ascii}) {
-    DisplayCapabilities modeCapabilities = xtermCapabilities(GetParam(), glyphs);
-    FrameRenderer modeRenderer(modeCapabilities);
-    ScreenEmulator emulator;
-    std::mt19937 random(1234);
-    Cells cells = startUpCells(0);
-    for (int step = 0; step < 300; ++step) {
-      int changes = std::uniform_int_distribution<int>(0, 40)(random);
-      for (int change = 0; change < changes; ++change) {
-        int offset = std::uniform_int_distribution<int>(0, kCellBufferSize - 1)(random);
-        // Mostly the few attributes of a real screen, so that runs of one pen occur.
-        if (offset % 2 == 1 && random() % 4 != 0) {
-          cells.buffer[offset] = std::array<std::uint8_t, 4>{0x07, 0x13, 0x20, 0x71}[random() % 4];
-        } else {
-          cells.buffer[offset] = static_cast<std::uint8_t>(random());
-        }
-      }
-      if (random() % 20 == 0) modeRenderer.forgetShown();
-      ScreenFrame frame{cells.buffer, random() % 3 == 0,
-                        random() % 2 == 0 ? CursorShape::BottomLine : CursorShape::LowerHalf,
-                        static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1};
-      std::string_view bytes = modeRenderer.render(frame);
-      emulator.feed(bytes);
-      if (glyphs == GlyphMode::Ascii) {
-        for (char byte : bytes) ASSERT_EQ(static_cast<unsigned char>(byte) & 0x80, 0);
-      }
-      SCOPED_TRACE("step " + std::to_string(step));
-      expectShows(emulator, frame, modeCapabilities);
+  for (Lacking lacking : {Lacking::Nothing, Lacking::Erasing, Lacking::Repeating, Lacking::Both}) {
+    for (GlyphMode glyphs : {GlyphMode::Utf8, GlyphMode::Ascii}) {
+      SCOPED_TRACE("lacking " + std::to_string(static_cast<int>(lacking)) + ", glyphs " +
+                   std::to_string(static_cast<int>(glyphs)));
+      expectRandomFramesShown(lackingCapabilities(GetParam(), glyphs, lacking));
       if (HasFailure()) return;
-      EXPECT_EQ(modeRenderer.render(frame), "");
     }
   }
 }
@@ -278,7 +326,7 @@ class RendererOnPlainScreen : public testing::Test {
 
 TEST_F(RendererOnPlainScreen, CursorIsShownInItsShapeAtItsCellAndHiddenAgain) {
   EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::BottomLine, 5, 1}),
-            "\x1b[5;1H\x1b[?12l\x1b[?25h\x1b[3 q");
+            "\x1b[4B\x1b[?12l\x1b[?25h\x1b[3 q");
   EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 1}), "\x1b[1 q");
   EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 3}), "  ");
   EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, 2, 3}), "\x1b[3A");
@@ -293,13 +341,37 @@ TEST_F(RendererOnPlainScreen, CursorShapeIsLeftAloneWhereTheTerminalCannotChange
   FrameRenderer plainRenderer(noShapes);
   plainRenderer.render(hiddenCursorFrame(cells));
   EXPECT_EQ(plainRenderer.render({cells.buffer, true, CursorShape::LowerHalf, 5, 1}),
-            "\x1b[5;1H\x1b[?12l\x1b[?25h");
+            "\x1b[4B\x1b[?12l\x1b[?25h");
+}
+
+TEST_F(RendererOnPlainScreen, CursorMovesTakeTheShortestForm) {
+  struct CursorMove {
+    int fromRow, fromColumn, row, column;
+    std::string_view bytes;
+  };
+  const CursorMove moves[] = {
+      {2, 70, 2, 5, "\x1b[5G"},      // shorter than "\e[65D"
+      {2, 40, 2, 1, "\r"},
+      {2, 40, 2, 3, "\x1b[3G"},      // "\e[37D" and "\r\e[2C" are longer
+      {3, 5, 20, 5, "\x1b[17B"},     // as long as "\e[20d": the relative move
+      {20, 5, 3, 5, "\x1b[3d"},      // shorter than "\e[17A"
+      {5, 70, 4, 1, "\x1b[1A\r"},    // shorter than "\e[4;1H"
+      {5, 70, 6, 1, "\n\r"},          // the line feed only before a carriage return
+      {11, 70, 12, 13, "\n\r\x1b[12C"},  // shorter than "\e[12;13H"
+      {20, 70, 3, 2, "\x1b[3;2H"},   // the parts together are longer
+  };
+  for (const CursorMove& move : moves) {
+    renderer.render({cells.buffer, true, CursorShape::LowerHalf, move.fromRow, move.fromColumn});
+    EXPECT_EQ(renderer.render({cells.buffer, true, CursorShape::LowerHalf, move.row, move.column}),
+              move.bytes)
+        << move.fromRow << "," << move.fromColumn << " to " << move.row << "," << move.column;
+  }
 }
 
 TEST(FrameRendererTest, MovesAreShort) {
-  // Two cells of another colour at row 10, columns 6-7; after the frames that set it up, the
-  // cursor's place is unknown (the last cell drawn is in column 80) and the pen is light grey
-  // on black.
+  // Two cells of another colour at row 10, columns 6-7; after the frames that set it up, only
+  // the cursor's row is known (the last cell drawn is in column 80 of row 25) and the pen is
+  // light grey on black.
   const Cells first = Cells().paint(10, 6, 2, 0x17);
   const Cells base = Cells(first).write(25, 80, "Z", 0x07);
   struct MoveCase {
@@ -315,9 +387,12 @@ TEST(FrameRendererTest, MovesAreShort) {
        "\x1b[10;5HX\x1b[2CY"},
       {"two rows down", Cells(base).write(10, 5, "X", 0x07).write(12, 6, "Y", 0x07),
        "\x1b[10;5HX\x1b[2BY"},
-      // After the last column the cursor's place depends on the terminal.
-      {"after the last column", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
-       "\x1b[24;80HX\x1b[25;1HY"},
+      // After the last column the cursor's column depends on the terminal, its row does not.
+      {"after the last column", Cells(base).write(23, 80, "X", 0x07).write(24, 1, "Y", 0x07),
+       "\x1b[23;80HX\n\rY"},
+      // The cursor is on row 25: the colour is drawn from the cell it reaches most cheaply.
+      {"nearest first", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
+       "\rY\x1b[24;80HX"},
   };
   DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
   for (const MoveCase& move : cases) {
@@ -326,6 +401,78 @@ TEST(FrameRendererTest, MovesAreShort) {
     renderer.render(hiddenCursorFrame(base));
     EXPECT_EQ(renderer.render(hiddenCursorFrame(move.next)), move.bytes) << move.what;
   }
+}
+
+TEST(FrameRendererTest, RunsOfOneCharacterInOnePenTakeTheShortestForm) {
+  struct RunCase {
+    const char* what;
+    Lacking lacking;
+    Cells next;
+    std::string_view bytes;
+  };
+  const std::string tenA(10, 'a');
+  const std::string tenBlanks(10, ' ');
+  const RunCase cases[] = {
+      {"repeated", Lacking::Nothing, Cells().write(10, 5, tenA, 0x07), "\x1b[10;5Ha\x1b[9b"},
+      {"written where repeating is longer", Lacking::Nothing, Cells().write(10, 5, "aaaa", 0x07),
+       "\x1b[10;5Haaaa"},
+      {"written without repeating", Lacking::Repeating, Cells().write(10, 5, tenA, 0x07),
+       "\x1b[10;5Haaaaaaaaaa"},
+      // Erasing would need a step over the cells as well.
+      {"blanks repeated", Lacking::Nothing, Cells().paint(10, 5, 10, 0x17),
+       "\x1b[10;5H\x1b[48;2;0;0;170m \x1b[9b"},
+      {"blanks erased without repeating", Lacking::Repeating, Cells().paint(10, 5, 20, 0x17),
+       "\x1b[10;5H\x1b[48;2;0;0;170m\x1b[20X"},
+      {"blanks erased to the row's end", Lacking::Nothing, Cells().paint(10, 70, 11, 0x17),
+       "\x1b[10;70H\x1b[48;2;0;0;170m\x1b[K"},
+      // Terminals differ in whether an erase keeps the blink.
+      {"blinking blanks repeated", Lacking::Nothing, Cells().paint(10, 70, 11, 0x97),
+       "\x1b[10;70H\x1b[5;48;2;0;0;170m \x1b[10b"},
+      {"blanks written without erasing", Lacking::Both, Cells().paint(10, 75, 6, 0x17),
+       "\x1b[10;75H\x1b[48;2;0;0;170m      "},
+  };
+  for (const RunCase& run : cases) {
+    DisplayCapabilities capabilities =
+        lackingCapabilities(ColourMode::TrueColour, GlyphMode::Utf8, run.lacking);
+    FrameRenderer renderer(capabilities);
+    ScreenEmulator terminal;
+    terminal.feed(renderer.render(hiddenCursorFrame(Cells())));
+    std::string_view bytes = renderer.render(hiddenCursorFrame(run.next));
+    EXPECT_EQ(bytes, run.bytes) << run.what;
+    terminal.feed(bytes);
+    expectShows(terminal, hiddenCursorFrame(run.next), capabilities);
+  }
+}
+
+TEST(FrameRendererTest, RepeatPassesCellsThatShowItAlready) {
+  DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
+  FrameRenderer renderer(capabilities);
+  ScreenEmulator terminal;
+  const Cells blue = Cells().paint(10, 6, 10, 0x17);
+  const Cells ends = Cells(blue).write(10, 6, "x", 0x17).write(10, 15, "x", 0x17);
+  terminal.feed(renderer.render(hiddenCursorFrame(ends)));
+  // The cursor is still on row 10, the pen blue.
+  std::string_view bytes = renderer.render(hiddenCursorFrame(blue));
+  EXPECT_EQ(bytes, "\x1b[6G \x1b[9b");
+  terminal.feed(bytes);
+  expectShows(terminal, hiddenCursorFrame(blue), capabilities);
+}
+
+TEST(FrameRendererTest, FirstFrameDrawsEveryCellWhereTheClearShowsTheTerminalsOwnColours) {
+  DisplayCapabilities capabilities =
+      lackingCapabilities(ColourMode::TrueColour, GlyphMode::Utf8, Lacking::Erasing);
+  FrameRenderer renderer(capabilities);
+  ScreenEmulator terminal;
+  Cells screen = startUpCells(0);
+  std::string_view bytes = renderer.render(hiddenCursorFrame(screen));
+  EXPECT_EQ(bytes.substr(0, 7), "\x1b[H\x1b[2J");
+  terminal.feed(bytes);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      ASSERT_FALSE(terminal.cell(row, column).glyph.empty()) << row << "," << column;
+    }
+  }
+  expectShows(terminal, hiddenCursorFrame(screen), capabilities);
 }
 
 TEST(FrameRendererTest, AlternatingColoursAreDrawnOneColourAtATime) {

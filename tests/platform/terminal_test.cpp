@@ -240,10 +240,13 @@ TEST_F(TerminalTest, DisplayDrawsChangesOnlyAndEverythingAgainAfterARedrawReques
   std::string output = pty.readUntil("\aend");
   constexpr std::string_view kClear = "\x1b[H\x1b[2J";
   EXPECT_EQ(occurrences(output, kClear), 2);
-  // The first frame, then only the changed cell, then the whole screen again.
-  std::size_t second = output.find(kClear, 1);
+  // The first frame, then only the changed cell, then the whole screen again. Before the
+  // clear only the pen it clears in.
+  std::size_t first = output.find(kClear);
+  std::size_t second = output.find(kClear, first + 1);
   ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(output.substr(0, kClear.size()), kClear);
+  EXPECT_EQ(output.substr(0, first).find_first_not_of("\x1b[0123456789;"), first - 1);
+  EXPECT_EQ(output[first - 1], 'm');
   EXPECT_EQ(occurrences(output.substr(0, second), "A"), 1);
   EXPECT_NE(output.find("A", second), std::string::npos);
   EXPECT_EQ(output.substr(output.size() - 4), "\aend");
