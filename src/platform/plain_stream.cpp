@@ -1,6 +1,7 @@
 #include "platform/plain_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ PlainStream::PlainStream(int descriptor)
 
 void PlainStream::write(std::string_view text) {
   if (!writable_) return;  // errors of the standard output are not detected
-  while (!text.empty() && TerminalSession::awaitWritable(descriptor_)) {
+  while (!text.empty() && TerminalSession::await(descriptor_, POLLOUT, -1)) {
     ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
     TerminalSession::endOnTerminateSignal();
     if (written > 0) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -37,11 +38,16 @@ bool describedOnly(std::string_view name) {
   return false;
 }
 
+// The string terminfo has for the capability, or nullptr.
+const char* describedString(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
 // Terminfo's string, else xterm's.
 const char* terminfoCapability(const char* name) {
   if (std::string_view(name) == "bce") return tigetflag(name) > 0 ? "" : nullptr;
-  const char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) return value;
+  if (const char* value = describedString(name)) return value;
   if (describedOnly(name)) return nullptr;
   return xtermCapability(name);
 }
@@ -57,11 +63,6 @@ int fallbackColours(const char* term) {
   std::string_view name = term;
   if (name.ends_with("-256color")) return 256;
   return name.ends_with("-16color") ? 16 : 8;
-}
-
-bool hasCursorAddressing() {
-  const char* address = tigetstr("cup");
-  return address != nullptr && address != reinterpret_cast<const char*>(-1);
 }
 
 ColourMode colourModeOf(bool described, const char* term) {
@@ -102,7 +103,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   int status = 0;
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
-  if (described && !hasCursorAddressing()) {
+  if (described && describedString("cup") == nullptr) {
     throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
   }
   if (!described && !fallsBackToXterm(term)) {
@@ -144,7 +145,7 @@ void Terminal::write(const char* bytes, std::size_t length) {
     } else if (written < 0 && errno == EINTR) {
       TerminalSession::endOnTerminateSignal();
     } else if (written < 0 && errno == EAGAIN) {
-      if (!TerminalSession::awaitWritable(descriptor_)) return;
+      if (!TerminalSession::await(descriptor_, POLLOUT, -1)) return;
     } else {
       return;
     }

@@ -36,11 +36,7 @@ bool TerminalKeySource::keyWaiting() {
 
 void TerminalKeySource::waitForKey() {
   if (keyWaiting()) return;
-  pollfd watched[2] = {{descriptor_, POLLIN, 0},
-                       {TerminalSession::wakeupDescriptor(), POLLIN, 0}};
-  poll(watched, 2, pollTimeout());
-  if (watched[1].revents & POLLIN) TerminalSession::drainWakeups();
-  TerminalSession::endOnTerminateSignal();
+  TerminalSession::await(descriptor_, POLLIN, pollTimeout());
 }
 
 void TerminalKeySource::discardWaiting() {

@@ -48,6 +48,12 @@ struct SessionState {
 };
 SessionState state;
 
+void drainWakeups() {
+  char buffer[64];
+  while (state.wakeupPipe[0] >= 0 && read(state.wakeupPipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
 void wake() {
   char byte = 1;
   if (state.wakeupPipe[1] >= 0) [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
@@ -238,9 +244,9 @@ void TerminalSession::endOnTerminateSignal() {
   }
 }
 
-bool TerminalSession::awaitWritable(int descriptor) {
-  pollfd watched[2] = {{descriptor, POLLOUT, 0}, {state.wakeupPipe[0], POLLIN, 0}};
-  if (poll(watched, 2, -1) < 0 && errno != EINTR) return false;
+bool TerminalSession::await(int descriptor, short events, int timeoutMilliseconds) {
+  pollfd watched[2] = {{descriptor, events, 0}, {state.wakeupPipe[0], POLLIN, 0}};
+  if (poll(watched, 2, timeoutMilliseconds) < 0 && errno != EINTR) return false;
   if (watched[1].revents & POLLIN) drainWakeups();
   endOnTerminateSignal();
   return true;
@@ -252,18 +258,7 @@ void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
   const Clock::time_point end = Clock::now() + duration;
   for (auto left = duration; left.count() > 0;
        left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now())) {
-    pollfd wakeup{state.wakeupPipe[0], POLLIN, 0};
     // A poll that cannot wait at all would spin until the end: the pause is given up instead.
-    if (poll(&wakeup, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
-    drainWakeups();
-    endOnTerminateSignal();
-  }
-}
-
-int TerminalSession::wakeupDescriptor() { return state.wakeupPipe[0]; }
-
-void TerminalSession::drainWakeups() {
-  char buffer[64];
-  while (state.wakeupPipe[0] >= 0 && read(state.wakeupPipe[0], buffer, sizeof buffer) > 0) {
+    if (!await(-1, 0, static_cast<int>(left.count()))) return;
   }
 }

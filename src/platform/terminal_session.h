@@ -41,13 +41,11 @@ class TerminalSession {
   // For every blocking call of the platform, once it returns or is interrupted: ends the
   // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
   static void endOnTerminateSignal();
-  // Waits until the descriptor takes bytes or a signal comes, ending as above on a terminating
-  // one; false when it cannot wait.
-  static bool awaitWritable(int descriptor);
+  // Waits until the descriptor is ready for `events` (poll's), the timeout in milliseconds
+  // passes (-1: none) or a signal comes, ending as above on a terminating one; false when it
+  // cannot wait. A negative descriptor is not watched.
+  static bool await(int descriptor, short events, int timeoutMilliseconds);
   // Sleeps for the duration, or ends the program as above as soon as a terminating signal
   // comes; other signals do not shorten it.
   static void sleepFor(std::chrono::milliseconds duration);
-  // Readable after any caught signal; -1 while there is no session.
-  static int wakeupDescriptor();
-  static void drainWakeups();
 };
