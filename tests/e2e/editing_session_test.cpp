@@ -72,6 +72,8 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
 
   session.sendKeys({Key::F1});
   ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow")) << session.screenText();
+  // The frame may reach the terminal in more than one read: the rest of it is awaited too.
+  ASSERT_TRUE(session.waitForQuiet(50ms));
   EXPECT_EQ(session.attribute(2, 1), 0x20);
   EXPECT_EQ(session.attribute(17, 80), 0x20);
   EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");

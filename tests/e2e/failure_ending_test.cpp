@@ -69,7 +69,9 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
     chmod(directory.path().c_str(), 0777);
     kind.make(directory.path() / "surface.dat");
     SessionOptions options = editorIn(directory.path());
-    options.unprivileged = kind.unprivileged;
+    // Root would open the FIFO for writing whatever its mode; any other user, the test's own
+    // included, may only read it.
+    options.unprivileged = kind.unprivileged && geteuid() == 0;
     PtySession session(options);
     ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
     EXPECT_EQ(reportedMessage(session.rowText(20)), "Path/File access error");
