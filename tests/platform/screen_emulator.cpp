@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -28,7 +29,29 @@ std::size_t utf8Length(unsigned char lead) {
   return 0;
 }
 
+// The 24-bit form of a fixed palette entry: a 6x6x6 cube, then 24 greys.
+int fixedPaletteRgb(int index) {
+  if (index >= 232) return 0x010101 * (8 + 10 * (index - 232));
+  constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
+  int cube = index - 16;
+  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+EmulatedColour shown(const EmulatedColour& colour) {
+  using Kind = EmulatedColour::Kind;
+  if (colour.kind == Kind::Indexed && colour.value >= 16) {
+    return {Kind::Rgb, fixedPaletteRgb(colour.value)};
+  }
+  return colour;
+}
+
 }  // namespace
+
+bool EmulatedColour::operator==(const EmulatedColour& other) const {
+  EmulatedColour mine = shown(*this);
+  EmulatedColour theirs = shown(other);
+  return mine.kind == theirs.kind && mine.value == theirs.value;
+}
 
 ScreenEmulator::ScreenEmulator() : cells_(kScreenRows * kScreenColumns) {}
 

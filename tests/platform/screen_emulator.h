@@ -9,11 +9,13 @@
 
 // A small terminal that understands exactly the sequences the display may send, for checking
 // what a terminal would show after them. Anything else is a test failure.
+// Colours compare by what they show: a fixed entry of the 256-colour palette (16-255) is the
+// same colour as its 24-bit form.
 struct EmulatedColour {
   enum class Kind { Default, Ansi, Indexed, Rgb };
   Kind kind = Kind::Default;
   int value = 0;  // Ansi 0-15 (8-15 the bright ones), Indexed 0-255, Rgb 0xRRGGBB
-  bool operator==(const EmulatedColour&) const = default;
+  bool operator==(const EmulatedColour& other) const;
 };
 
 struct EmulatedPen {
