@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +6,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/key_table.h"
-
-// Last: term.h defines macros with everyday names.
-#include <term.h>
+#include "support/loaded_terminfo.h"
 
 namespace {
 
@@ -34,26 +29,6 @@ std::vector<std::tuple<std::string, int, int>> bindingsOf(const KeyTable& table)
   }
   return bindings;
 }
-
-// Loads a terminfo entry for the test and puts back whatever was loaded before.
-class LoadedTerminfo {
- public:
-  explicit LoadedTerminfo(const char* name) : previous_(cur_term) {
-    int nullDevice = open("/dev/null", O_WRONLY);
-    int error = 0;
-    loaded_ = setupterm(name, nullDevice, &error) == 0;  // 0: loaded
-    close(nullDevice);
-  }
-  ~LoadedTerminfo() {
-    if (loaded_) del_curterm(cur_term);
-    set_curterm(previous_);
-  }
-  bool loaded() const { return loaded_; }
-
- private:
-  TERMINAL* previous_;
-  bool loaded_ = false;
-};
 
 // A VT52 sends ESC A for Up and ESC P for F1, which the xterm forms take for Alt+A and Alt+P.
 TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
