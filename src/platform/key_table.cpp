@@ -5,9 +5,7 @@
 
 #include "console/scan_codes.h"
 #include "platform/pc_scan_codes.h"
-
-// Last: term.h defines macros with everyday names.
-#include <term.h>
+#include "platform/terminfo_entry.h"
 
 namespace {
 
@@ -118,15 +116,14 @@ void addAltKeys(KeyTable& table) {
 
 void addTerminfoString(KeyTable& table, const std::string& name, std::uint8_t code) {
   if (code == 0) return;
-  const char* value = tigetstr(name.c_str());
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  const char* value = terminfoString(name.c_str());
+  if (value == nullptr) return;
   std::string_view bytes(value);
   // Only escape sequences: single bytes are the decoder's own business.
   if (bytes.size() >= 2 && bytes[0] == kEscape) table.add(bytes, extended(code));
 }
 
 void addTerminfoKeys(KeyTable& table) {
-  if (cur_term == nullptr) return;
   struct Named {
     const char* name;
     std::uint8_t code;

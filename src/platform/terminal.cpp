@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/terminal_session.h"
+#include "platform/terminfo_entry.h"
 
 namespace {
 
@@ -38,16 +39,10 @@ bool describedOnly(std::string_view name) {
   return false;
 }
 
-// The string terminfo has for the capability, or nullptr.
-const char* describedString(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
 // Terminfo's string, else xterm's.
 const char* terminfoCapability(const char* name) {
-  if (std::string_view(name) == "bce") return tigetflag(name) > 0 ? "" : nullptr;
-  if (const char* value = describedString(name)) return value;
+  if (std::string_view(name) == "bce") return terminfoFlag(name) ? "" : nullptr;
+  if (const char* value = terminfoString(name)) return value;
   if (describedOnly(name)) return nullptr;
   return xtermCapability(name);
 }
@@ -71,7 +66,7 @@ ColourMode colourModeOf(bool described, const char* term) {
     std::string_view name = colourTerm;
     if (name == "truecolor" || name == "24bit") return ColourMode::TrueColour;
   }
-  int colours = described ? tigetnum("colors") : fallbackColours(term);
+  int colours = described ? terminfoNumber("colors") : fallbackColours(term);
   if (colours >= 256) return ColourMode::Palette256;
   if (colours >= 16) return ColourMode::Ansi16;
   return ColourMode::Ansi8;
@@ -103,7 +98,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   int status = 0;
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
-  if (described && describedString("cup") == nullptr) {
+  if (described && terminfoString("cup") == nullptr) {
     throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
   }
   if (!described && !fallsBackToXterm(term)) {
