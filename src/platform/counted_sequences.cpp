@@ -1,5 +1,6 @@
 #include "platform/counted_sequences.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -10,7 +11,13 @@ struct DecimalForm {
   std::string suffix;
   int offset;  // what the number is more than the count
 
-  std::string of(int count) const { return prefix + std::to_string(count + offset) + suffix; }
+  // Over `text`, whose room is kept for the next count.
+  void write(std::string& text, int count) const {
+    char number[12];
+    text.assign(prefix);
+    text.append(number, std::to_chars(number, number + sizeof number, count + offset).ptr);
+    text += suffix;
+  }
 };
 
 // Whether the format uses its parameters only as themselves give or take constants, written
@@ -45,7 +52,9 @@ std::optional<DecimalForm> decimalFormOf(const CountedSequence& sequence, int fi
     const std::size_t at = sample.find(number);
     if (at == std::string::npos) continue;
     DecimalForm form{sample.substr(0, at), sample.substr(at + number.size()), offset};
-    if (form.of(first) == sequence(first)) return form;
+    std::string written;
+    form.write(written, first);
+    if (written == sequence(first)) return form;
   }
   return std::nullopt;
 }
@@ -56,7 +65,13 @@ void appendEveryCount(SequenceList& list, const char* format, const CountedSeque
                       int first, int last) {
   std::optional<DecimalForm> form;
   if (format != nullptr && onlyAddsConstants(format)) form = decimalFormOf(sequence, first, last);
+  if (!form) {
+    for (int count = first; count <= last; ++count) list.append(sequence(count));
+    return;
+  }
+  std::string text;
   for (int count = first; count <= last; ++count) {
-    list.append(form ? form->of(count) : sequence(count));
+    form->write(text, count);
+    list.append(text);
   }
 }
