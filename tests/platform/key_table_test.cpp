@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,6 +45,35 @@ TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
   // The xterm forms stay.
   EXPECT_EQ(decodeWith(table, "\x1b[1;5D"), (KeyEvent{0, 0x73}));
 }
+
+class InstalledEntryKeyTable : public ::testing::TestWithParam<const char*> {};
+
+// Repeats are left out, and only repeats: every xterm form stays bound, to the entry's own key
+// where the entry sends the same bytes.
+TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
+  LoadedTerminfo entry(GetParam());
+  ASSERT_TRUE(entry.loaded()) << GetParam();
+  const KeyTable table = terminalKeyTable();
+  std::set<std::string> sequences;
+  for (const KeyBinding& binding : table.bindings()) {
+    EXPECT_TRUE(sequences.emplace(binding.bytes).second) << GetParam() << " " << binding.bytes;
+  }
+  const KeyTable xterm = xtermKeyTable();
+  for (const KeyBinding& binding : xterm.bindings()) {
+    EXPECT_EQ(sequences.count(std::string(binding.bytes)), 1u)
+        << GetParam() << " " << binding.bytes;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, InstalledEntryKeyTable,
+    ::testing::Values("xterm-256color", "xterm", "screen", "tmux-256color", "linux", "vt100",
+                      "vt52", "rxvt", "rxvt-unicode-256color"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+      std::string name = info.param;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
   TERMINAL* loaded = set_curterm(nullptr);
