@@ -11,6 +11,7 @@
 #undef lines
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -23,10 +24,12 @@
 namespace {
 
 // The program's own open of the terminal, so that it can be without blocking and leave the
-// descriptor it shares with the shell as it was; the shared one when that cannot be.
+// descriptor it shares with the shell as it was; the shared one when that cannot be. The name
+// is read into the stack: ttyname would keep a 4 KiB buffer on the heap for the whole run.
 int reopenWithoutBlocking(int descriptor) {
-  const char* name = ttyname(descriptor);
-  int own = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  char name[PATH_MAX];
+  if (ttyname_r(descriptor, name, sizeof name) != 0) return descriptor;
+  int own = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   return own >= 0 ? own : descriptor;
 }
 
