@@ -5,9 +5,7 @@
 
 #include "console/scan_codes.h"
 #include "platform/pc_scan_codes.h"
-
-// Last: term.h defines macros with everyday names.
-#include <term.h>
+#include "platform/terminfo_entry.h"
 
 namespace {
 
@@ -17,12 +15,19 @@ const std::string kSs3 = "\x1bO";
 
 KeyEvent extended(std::uint8_t scanCode) { return {0, scanCode}; }
 
+// FNV-1a.
+std::size_t hashOf(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (char byte : bytes) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 16777619u;
+  return hash;
+}
+
 using PcKey = scan_code::KeyCodes;
 using namespace scan_code::key;
 using pc_scan_codes::kShiftTab;
 
 // The xterm modifier parameter: 2 Shift, 3 Alt, 5 Ctrl. Other combinations have no PC code.
-void addModified(KeyTable& table, const std::string& prefix, char final, PcKey key) {
+void addModified(KeyTableBuilder& table, const std::string& prefix, char final, PcKey key) {
   struct Modified {
     char parameter;
     std::uint8_t code;
@@ -33,7 +38,7 @@ void addModified(KeyTable& table, const std::string& prefix, char final, PcKey k
   }
 }
 
-void addCursorKeys(KeyTable& table) {
+void addCursorKeys(KeyTableBuilder& table) {
   struct LetterKey {
     char final;
     PcKey key;
@@ -49,7 +54,7 @@ void addCursorKeys(KeyTable& table) {
   table.add(kCsi + 'Z', extended(kShiftTab));
 }
 
-void addTildeKeys(KeyTable& table) {
+void addTildeKeys(KeyTableBuilder& table) {
   struct TildeKey {
     int number;
     PcKey key;
@@ -67,7 +72,7 @@ void addTildeKeys(KeyTable& table) {
   }
 }
 
-void addFunctionKeyLetters(KeyTable& table) {
+void addFunctionKeyLetters(KeyTableBuilder& table) {
   const std::string ss3Letters = "PQRS";
   for (int index = 0; index < 4; ++index) {
     PcKey key = functionKey(index + 1);
@@ -81,7 +86,7 @@ void addFunctionKeyLetters(KeyTable& table) {
 }
 
 // The keypad in application mode, in case the terminal was left in it.
-void addApplicationKeypad(KeyTable& table) {
+void addApplicationKeypad(KeyTableBuilder& table) {
   table.add(kSs3 + 'M', {13, pc_scan_codes::kEnterKey});
   const std::string finals = "jklmnoXpqrstuvwxy";
   const std::string characters = "*+,-./=0123456789";
@@ -93,7 +98,7 @@ void addApplicationKeypad(KeyTable& table) {
 // Escape then a key is that key with Alt. ESC O and ESC [ are left out: they begin the SS3
 // and CSI forms (the decoder settles them alone as Alt+O and Alt+[). ESC ESC stays two
 // Escapes: a terminal sends the same for Escape typed twice.
-void addAltKeys(KeyTable& table) {
+void addAltKeys(KeyTableBuilder& table) {
   auto addAlt = [&table](char typed, std::uint8_t code) {
     if (typed != 'O' && typed != '[') table.add(std::string{kEscape, typed}, extended(code));
   };
@@ -116,17 +121,16 @@ void addAltKeys(KeyTable& table) {
   addAlt('\x7f', pc_scan_codes::kBackspaceKey);
 }
 
-void addTerminfoString(KeyTable& table, const std::string& name, std::uint8_t code) {
+void addTerminfoString(KeyTableBuilder& table, const std::string& name, std::uint8_t code) {
   if (code == 0) return;
-  const char* value = tigetstr(name.c_str());
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  const char* value = terminfoString(name.c_str());
+  if (value == nullptr) return;
   std::string_view bytes(value);
   // Only escape sequences: single bytes are the decoder's own business.
   if (bytes.size() >= 2 && bytes[0] == kEscape) table.add(bytes, extended(code));
 }
 
-void addTerminfoKeys(KeyTable& table) {
-  if (cur_term == nullptr) return;
+void addTerminfoKeys(KeyTableBuilder& table) {
   struct Named {
     const char* name;
     std::uint8_t code;
@@ -158,7 +162,7 @@ void addTerminfoKeys(KeyTable& table) {
   }
 }
 
-void addXtermKeys(KeyTable& table) {
+void addXtermKeys(KeyTableBuilder& table) {
   addCursorKeys(table);
   addTildeKeys(table);
   addFunctionKeyLetters(table);
@@ -175,10 +179,7 @@ KeyTable::KeyTable() {
   entries_.reserve(320);
 }
 
-void KeyTable::add(std::string_view bytes, KeyEvent key) {
-  for (const Entry& entry : entries_) {
-    if (bindingOf(entry).bytes == bytes) return;
-  }
+void KeyTable::append(std::string_view bytes, KeyEvent key) {
   entries_.push_back({static_cast<std::uint32_t>(text_.size()),
                       static_cast<std::uint16_t>(bytes.size()), key});
   text_ += bytes;
@@ -209,15 +210,30 @@ KeyBinding KeyTable::bindingOf(const Entry& entry) const {
   return {std::string_view(text_).substr(entry.start, entry.length), entry.key};
 }
 
+// A table past the slots' count takes its further sequences unchecked; a repeat among them is
+// never matched, the first binding winning there too.
+void KeyTableBuilder::add(std::string_view bytes, KeyEvent key) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t probe = 0, slot = hashOf(bytes) & mask; probe < slots_.size();
+       ++probe, slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) {
+      slots_[slot] = static_cast<std::uint16_t>(table_.entries_.size() + 1);
+      break;
+    }
+    if (table_.bindingOf(table_.entries_[slots_[slot] - 1]).bytes == bytes) return;
+  }
+  table_.append(bytes, key);
+}
+
 KeyTable xtermKeyTable() {
-  KeyTable table;
+  KeyTableBuilder table;
   addXtermKeys(table);
-  return table;
+  return table.take();
 }
 
 KeyTable terminalKeyTable() {
-  KeyTable table;
+  KeyTableBuilder table;
   addTerminfoKeys(table);
   addXtermKeys(table);
-  return table;
+  return table.take();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/key_source.h"
@@ -29,21 +31,35 @@ struct KeyMatch {
 class KeyTable {
  public:
   KeyTable();
-  // The first binding of a sequence wins; a later one for the same bytes is ignored.
-  void add(std::string_view bytes, KeyEvent key);
   KeyMatch match(std::string_view input) const;
   std::vector<KeyBinding> bindings() const;
 
  private:
+  friend class KeyTableBuilder;
   struct Entry {
     std::uint32_t start;
     std::uint16_t length;
     KeyEvent key;
   };
+  // The builder leaves out sequences the table has.
+  void append(std::string_view bytes, KeyEvent key);
   KeyBinding bindingOf(const Entry& entry) const;
 
   std::string text_;
   std::vector<Entry> entries_;
+};
+
+// Fills a table: the first binding of a sequence wins, a later one for the same bytes is ignored.
+class KeyTableBuilder {
+ public:
+  void add(std::string_view bytes, KeyEvent key);
+  KeyTable take() { return std::move(table_); }
+
+ private:
+  KeyTable table_;
+  // The entries by a hash of their bytes, as 1 + the entry's index (0: free): comparing each
+  // new sequence with every entry cost more than the rest of the start-up.
+  std::array<std::uint16_t, 1024> slots_{};
 };
 
 // The forms xterm-like terminals and the Linux console send in either cursor-key mode,

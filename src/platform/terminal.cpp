@@ -11,6 +11,7 @@
 #undef lines
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -18,14 +19,17 @@
 #include <utility>
 
 #include "platform/terminal_session.h"
+#include "platform/terminfo_entry.h"
 
 namespace {
 
 // The program's own open of the terminal, so that it can be without blocking and leave the
-// descriptor it shares with the shell as it was; the shared one when that cannot be.
+// descriptor it shares with the shell as it was; the shared one when that cannot be. The name
+// is read into the stack: ttyname would keep a 4 KiB buffer on the heap for the whole run.
 int reopenWithoutBlocking(int descriptor) {
-  const char* name = ttyname(descriptor);
-  int own = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  char name[PATH_MAX];
+  if (ttyname_r(descriptor, name, sizeof name) != 0) return descriptor;
+  int own = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   return own >= 0 ? own : descriptor;
 }
 
@@ -38,16 +42,10 @@ bool describedOnly(std::string_view name) {
   return false;
 }
 
-// The string terminfo has for the capability, or nullptr.
-const char* describedString(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
 // Terminfo's string, else xterm's.
 const char* terminfoCapability(const char* name) {
-  if (std::string_view(name) == "bce") return tigetflag(name) > 0 ? "" : nullptr;
-  if (const char* value = describedString(name)) return value;
+  if (std::string_view(name) == "bce") return terminfoFlag(name) ? "" : nullptr;
+  if (const char* value = terminfoString(name)) return value;
   if (describedOnly(name)) return nullptr;
   return xtermCapability(name);
 }
@@ -71,7 +69,7 @@ ColourMode colourModeOf(bool described, const char* term) {
     std::string_view name = colourTerm;
     if (name == "truecolor" || name == "24bit") return ColourMode::TrueColour;
   }
-  int colours = described ? tigetnum("colors") : fallbackColours(term);
+  int colours = described ? terminfoNumber("colors") : fallbackColours(term);
   if (colours >= 256) return ColourMode::Palette256;
   if (colours >= 16) return ColourMode::Ansi16;
   return ColourMode::Ansi8;
@@ -103,7 +101,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   int status = 0;
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
-  if (described && describedString("cup") == nullptr) {
+  if (described && terminfoString("cup") == nullptr) {
     throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
   }
   if (!described && !fallsBackToXterm(term)) {

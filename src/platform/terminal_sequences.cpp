@@ -8,6 +8,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/counted_sequences.h"
+
 namespace {
 
 struct NamedCapability {
@@ -55,6 +57,13 @@ std::string withoutPadding(std::string_view text) {
   return result;
 }
 
+// The capability with its parameters put in; empty where the terminal has none.
+std::string withParameters(const char* format, int first, int second = 0) {
+  if (format == nullptr) return {};
+  const char* value = tiparm(format, first, second);
+  return value == nullptr ? std::string() : withoutPadding(value);
+}
+
 class SequenceBuilder {
  public:
   explicit SequenceBuilder(CapabilityLookup lookup) : lookup_(lookup) {}
@@ -66,16 +75,18 @@ class SequenceBuilder {
 
   bool has(const char* name) const { return lookup_(name) != nullptr; }
 
-  std::string withParameters(const char* name, int first, int second = 0) const {
-    const char* format = lookup_(name);
-    if (format == nullptr) return {};
-    const char* value = tiparm(format, first, second);
-    return value == nullptr ? std::string() : withoutPadding(value);
-  }
+  // As terminfo writes it, the parameters not put in.
+  const char* format(const char* name) const { return lookup_(name); }
 
  private:
   CapabilityLookup lookup_;
 };
+
+// The capability with the count as its one parameter, for each count from first to last.
+void appendCounted(SequenceList& list, const char* format, int first, int last) {
+  appendEveryCount(
+      list, format, [format](int count) { return withParameters(format, count); }, first, last);
+}
 
 // DECSCUSR's shapes; the blinking ones, like the PC's cursor.
 constexpr int kDefaultShape = 0;
@@ -95,9 +106,9 @@ void appendNumber(std::string& out, int value) {
 
 // What follows the character in the terminal's repeat of it over `count` cells, when that
 // does not depend on the character: the renderer writes the glyph itself.
-std::string repeatAfterCharacter(const SequenceBuilder& builder, int count) {
-  const std::string ofX = builder.withParameters("rep", 'x', count);
-  const std::string ofY = builder.withParameters("rep", 'y', count);
+std::string repeatAfterCharacter(const char* repeat, int count) {
+  const std::string ofX = withParameters(repeat, 'x', count);
+  const std::string ofY = withParameters(repeat, 'y', count);
   if (ofX.size() < 2 || ofX[0] != 'x' || ofY != 'y' + ofX.substr(1)) return {};
   return ofX.substr(1);
 }
@@ -206,10 +217,19 @@ void addErasing(TerminalSequences& sequences, const SequenceBuilder& builder) {
   const bool erasing = sequences.erasesInBackground;
   if (erasing) sequences.eraseLine = builder.plain("el");
   sequences.eraseCharacters.append({});
-  for (int count = 1; count <= kScreenColumns; ++count) {
-    sequences.eraseCharacters.append(erasing ? builder.withParameters("ech", count)
-                                             : std::string());
-  }
+  appendCounted(sequences.eraseCharacters, erasing ? builder.format("ech") : nullptr, 1,
+                kScreenColumns);
+}
+
+void addRepeats(TerminalSequences& sequences, const SequenceBuilder& builder) {
+  // Index 0 and 1: a character alone is no repeat.
+  sequences.repeats.append({});
+  sequences.repeats.append({});
+  const char* repeat = builder.format("rep");
+  const CountedSequence afterCharacter = [repeat](int count) {
+    return repeatAfterCharacter(repeat, count);
+  };
+  appendEveryCount(sequences.repeats, repeat, afterCharacter, 2, kScreenColumns);
 }
 
 }  // namespace
@@ -220,41 +240,32 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   sequences.clearScreen = builder.plain("clear");
   sequences.hideCursor = builder.plain("civis");
   sequences.showCursor = builder.plain("cnorm");
+  const char* shape = builder.format("Ss");
   sequences.cursorShapes[static_cast<int>(CursorShape::BottomLine)] =
-      builder.withParameters("Ss", kBlinkingUnderline);
+      withParameters(shape, kBlinkingUnderline);
   sequences.cursorShapes[static_cast<int>(CursorShape::LowerHalf)] =
-      builder.withParameters("Ss", kBlinkingBlock);
-  sequences.defaultCursorShape = builder.withParameters("Ss", kDefaultShape);
+      withParameters(shape, kBlinkingBlock);
+  sequences.defaultCursorShape = withParameters(shape, kDefaultShape);
   sequences.resetAttributes = builder.plain("sgr0");
   sequences.autowrapOff = builder.plain("rmam");
   sequences.autowrapOn = builder.plain("smam");
   sequences.bell = builder.plain("bel");
+  const char* address = builder.format("cup");
   sequences.cursorAddresses = CursorAddresses(
-      [&builder](int row, int column) { return builder.withParameters("cup", row, column); });
+      [address](int row, int column) { return withParameters(address, row, column); });
   // Index 0, no move, stays empty.
   for (SequenceList* moves : {&sequences.right, &sequences.left, &sequences.up, &sequences.down}) {
     moves->append({});
   }
-  for (int count = 1; count < kScreenColumns; ++count) {
-    sequences.right.append(builder.withParameters("cuf", count));
-    sequences.left.append(builder.withParameters("cub", count));
-  }
-  for (int count = 1; count < kScreenRows; ++count) {
-    sequences.up.append(builder.withParameters("cuu", count));
-    sequences.down.append(builder.withParameters("cud", count));
-  }
-  for (int column = 0; column < kScreenColumns; ++column) {
-    sequences.toColumn.append(builder.withParameters("hpa", column));
-  }
-  for (int row = 0; row < kScreenRows; ++row) {
-    sequences.toRow.append(builder.withParameters("vpa", row));
-  }
+  appendCounted(sequences.right, builder.format("cuf"), 1, kScreenColumns - 1);
+  appendCounted(sequences.left, builder.format("cub"), 1, kScreenColumns - 1);
+  appendCounted(sequences.up, builder.format("cuu"), 1, kScreenRows - 1);
+  appendCounted(sequences.down, builder.format("cud"), 1, kScreenRows - 1);
+  appendCounted(sequences.toColumn, builder.format("hpa"), 0, kScreenColumns - 1);
+  appendCounted(sequences.toRow, builder.format("vpa"), 0, kScreenRows - 1);
   sequences.carriageReturn = builder.plain("cr");
   sequences.lineDown = builder.plain("cud1");
   addErasing(sequences, builder);
-  sequences.repeats.append({});
-  for (int count = 1; count <= kScreenColumns; ++count) {
-    sequences.repeats.append(count < 2 ? std::string() : repeatAfterCharacter(builder, count));
-  }
+  addRepeats(sequences, builder);
   return sequences;
 }

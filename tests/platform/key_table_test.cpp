@@ -1,17 +1,14 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/key_table.h"
-
-// Last: term.h defines macros with everyday names.
-#include <term.h>
+#include "support/loaded_terminfo.h"
 
 namespace {
 
@@ -35,26 +32,6 @@ std::vector<std::tuple<std::string, int, int>> bindingsOf(const KeyTable& table)
   return bindings;
 }
 
-// Loads a terminfo entry for the test and puts back whatever was loaded before.
-class LoadedTerminfo {
- public:
-  explicit LoadedTerminfo(const char* name) : previous_(cur_term) {
-    int nullDevice = open("/dev/null", O_WRONLY);
-    int error = 0;
-    loaded_ = setupterm(name, nullDevice, &error) == 0;  // 0: loaded
-    close(nullDevice);
-  }
-  ~LoadedTerminfo() {
-    if (loaded_) del_curterm(cur_term);
-    set_curterm(previous_);
-  }
-  bool loaded() const { return loaded_; }
-
- private:
-  TERMINAL* previous_;
-  bool loaded_ = false;
-};
-
 // A VT52 sends ESC A for Up and ESC P for F1, which the xterm forms take for Alt+A and Alt+P.
 TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
   const KeyTable xterm = xtermKeyTable();
@@ -68,6 +45,35 @@ TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
   // The xterm forms stay.
   EXPECT_EQ(decodeWith(table, "\x1b[1;5D"), (KeyEvent{0, 0x73}));
 }
+
+class InstalledEntryKeyTable : public ::testing::TestWithParam<const char*> {};
+
+// Repeats are left out, and only repeats: every xterm form stays bound, to the entry's own key
+// where the entry sends the same bytes.
+TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
+  LoadedTerminfo entry(GetParam());
+  ASSERT_TRUE(entry.loaded()) << GetParam();
+  const KeyTable table = terminalKeyTable();
+  std::set<std::string> sequences;
+  for (const KeyBinding& binding : table.bindings()) {
+    EXPECT_TRUE(sequences.emplace(binding.bytes).second) << GetParam() << " " << binding.bytes;
+  }
+  const KeyTable xterm = xtermKeyTable();
+  for (const KeyBinding& binding : xterm.bindings()) {
+    EXPECT_EQ(sequences.count(std::string(binding.bytes)), 1u)
+        << GetParam() << " " << binding.bytes;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, InstalledEntryKeyTable,
+    ::testing::Values("xterm-256color", "xterm", "screen", "tmux-256color", "linux", "vt100",
+                      "vt52", "rxvt", "rxvt-unicode-256color"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+      std::string name = info.param;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
   TERMINAL* loaded = set_curterm(nullptr);
