@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -67,13 +66,7 @@ TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, InstalledEntryKeyTable,
-    ::testing::Values("xterm-256color", "xterm", "screen", "tmux-256color", "linux", "vt100",
-                      "vt52", "rxvt", "rxvt-unicode-256color"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-      std::string name = info.param;
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name;
-    });
+    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
   TERMINAL* loaded = set_curterm(nullptr);

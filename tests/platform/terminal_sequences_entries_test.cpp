@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -100,13 +99,7 @@ TEST_P(EntrySequencesTest, EveryListIsTiparmsForEveryCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     InstalledEntries, EntrySequencesTest,
-    ::testing::Values("xterm-256color", "xterm", "screen", "screen-256color", "tmux-256color",
-                      "linux", "vt100", "vt52", "rxvt", "rxvt-unicode-256color"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-      std::string name = info.param;
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name;
-    });
+    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
 
 TEST(EntrySequences, XtermFallbackIsTiparmsForEveryCount) {
   expectEveryListAsTiparmHasIt(xtermCapability, "xterm fallback");

@@ -58,13 +58,7 @@ TEST_P(TerminfoEntryTest, EveryCapabilityReadsAsTerminfoHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     InstalledEntries, TerminfoEntryTest,
-    ::testing::Values("xterm-256color", "xterm", "screen", "screen-256color", "tmux-256color",
-                      "linux", "vt100", "vt52", "rxvt", "rxvt-unicode-256color"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-      std::string name = info.param;
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name;
-    });
+    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
 
 // Extended flags, numbers and strings, and numbers beyond the short form.
 TEST(TerminfoEntry, ExtendedCapabilitiesAndLargeNumbers) {

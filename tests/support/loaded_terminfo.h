@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+
 // Last: term.h defines macros with everyday names.
 #include <term.h>
 
@@ -28,3 +31,16 @@ class LoadedTerminfo {
   TERMINAL* previous_;
   bool loaded_ = false;
 };
+
+// Entries installed wherever the tests run, of every family the program meets.
+inline constexpr const char* kInstalledEntries[] = {
+    "xterm-256color", "xterm", "screen", "screen-256color", "tmux-256color",
+    "linux",          "vt100", "vt52",   "rxvt",           "rxvt-unicode-256color"};
+
+// A test's name for the entry its case loads.
+template <typename ParamInfo>
+std::string entryCaseName(const ParamInfo& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
