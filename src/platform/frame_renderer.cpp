@@ -13,7 +13,9 @@ int cellOffset(int row, int column) { return (row * kScreenColumns + column) * 2
 }  // namespace
 
 FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
-    : capabilities_(capabilities), sequences_(capabilities.sequences) {
+    : capabilities_(capabilities),
+      sequences_(capabilities.sequences),
+      relativeMoves_(capabilities.sequences) {
   // Every move the renderer picks is at most as long as the absolute move it replaces, and
   // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
@@ -152,20 +154,16 @@ void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
 }
 
 // The cell to draw in the colour that the cursor moves to in the fewest bytes.
-int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) {
-  const std::size_t start = out_.size();
-  const CursorPosition cursorBefore = cursor_;
+int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) const {
   int nearest = 0;
   std::size_t shortest = std::numeric_limits<std::size_t>::max();
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+  for (int cell = 0; cell < kScreenRows * kScreenColumns && shortest > 0; ++cell) {
     if (!pending_[cell] || cells[cell * 2 + 1] != attribute) continue;
-    moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
-    if (out_.size() - start < shortest) {
+    const std::size_t length = moveLength(cell / kScreenColumns, cell % kScreenColumns, cells);
+    if (length < shortest) {
       nearest = cell;
-      shortest = out_.size() - start;
+      shortest = length;
     }
-    out_.resize(start);
-    cursor_ = cursorBefore;
   }
   return nearest;
 }
@@ -259,11 +257,10 @@ bool FrameRenderer::erasable(std::uint8_t character, std::uint8_t attribute) con
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
   std::size_t absolute = sequences_.cursorAddresses.length(row, column);
-  std::optional<RelativeMove> relative = relativeMove(row, column);
+  std::optional<RelativeMove> relative = relativeMoves_.shortest(cursor_, row, column);
   bool relativeIsShorter = relative && relative->length() < absolute;
   std::size_t shortest = relativeIsShorter ? relative->length() : absolute;
-  std::optional<std::size_t> rewrite = rewriteLength(row, column, cells);
-  if (rewrite && *rewrite < shortest) {
+  if (rewriteLength(row, column, cells, shortest)) {
     for (int skipped = cursor_.column; skipped < column; ++skipped) {
       out_ += glyph(cells[cellOffset(row, skipped)]);
     }
@@ -277,86 +274,30 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
   cursor_ = {true, true, row, column};
 }
 
-// The shortest move from the cursor's row; nullopt when the row is unknown or the terminal
-// lacks a move.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::relativeMove(int row, int column) const {
-  if (!cursor_.rowKnown) return std::nullopt;
-  std::optional<RelativeMove> byParts = partsMove(row, column);
-  std::optional<RelativeMove> byLine = nextLineMove(row, column);
-  if (byLine && (!byParts || byLine->length() < byParts->length())) return byLine;
-  return byParts;
-}
-
-// By rows, then within the row.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::partsMove(int row, int column) const {
-  RelativeMove move;
-  if (row != cursor_.row) {
-    move.vertical = verticalMove(row);
-    if (move.vertical.empty()) return std::nullopt;
-  }
-  bool stays = cursor_.known && column == cursor_.column;
-  if (!stays && !horizontalMove(column, move)) return std::nullopt;
-  return move;
-}
-
-// Down a row, back to its start and on to the column.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::nextLineMove(int row, int column) const {
-  std::string_view onward = sequences_.right[column];
-  if (row != cursor_.row + 1 || sequences_.lineDown.empty() ||
-      sequences_.carriageReturn.empty() || (column != 0 && onward.empty())) {
-    return std::nullopt;
-  }
-  return RelativeMove{sequences_.lineDown, sequences_.carriageReturn, onward};
-}
-
-namespace {
-
-// The shorter of two moves, the first when they tie; an empty one is a move the terminal lacks.
-std::string_view shorterMove(std::string_view first, std::string_view second) {
-  if (first.empty()) return second;
-  return !second.empty() && second.size() < first.size() ? second : first;
-}
-
-}  // namespace
-
-std::string_view FrameRenderer::verticalMove(int row) const {
-  int rows = row - cursor_.row;
-  return shorterMove(rows > 0 ? sequences_.down[rows] : sequences_.up[-rows],
-                     sequences_.toRow[row]);
-}
-
-// The shortest move to the column within the row: by columns, to the column, or back to the
-// row's start and on from there, which is all that works once the column is unknown.
-bool FrameRenderer::horizontalMove(int column, RelativeMove& move) const {
-  std::string_view best = sequences_.toColumn[column];
-  if (cursor_.known) {
-    int columns = column - cursor_.column;
-    best = shorterMove(columns > 0 ? sequences_.right[columns] : sequences_.left[-columns], best);
-  }
-  std::string_view onward = sequences_.right[column];
-  bool fromStart = !sequences_.carriageReturn.empty() && (column == 0 || !onward.empty());
-  if (fromStart &&
-      (best.empty() || sequences_.carriageReturn.size() + onward.size() < best.size())) {
-    move.carriageReturn = sequences_.carriageReturn;
-    move.horizontal = onward;
-    return true;
-  }
-  move.horizontal = best;
-  return !best.empty();
+// The length of the move moveCursorTo writes: the shortest of the three kinds, which is all a
+// length needs whichever of them wins a tie.
+std::size_t FrameRenderer::moveLength(int row, int column, const CellBuffer& cells) const {
+  if (cursor_.known && cursor_.row == row && cursor_.column == column) return 0;
+  const std::size_t shortest = std::min(sequences_.cursorAddresses.length(row, column),
+                                        relativeMoves_.shortestLength(cursor_, row, column));
+  return rewriteLength(row, column, cells, shortest).value_or(shortest);
 }
 
 // The bytes that step the cursor forward along its row by writing again the cells it passes,
-// which is possible only when they all have the current pen.
+// when fewer than `shorterThan`; possible only when they all have the current pen.
 std::optional<std::size_t> FrameRenderer::rewriteLength(int row, int column,
-                                                        const CellBuffer& cells) const {
+                                                        const CellBuffer& cells,
+                                                        std::size_t shorterThan) const {
   if (!pen_ || !cursor_.known || row != cursor_.row || column <= cursor_.column) {
     return std::nullopt;
   }
+  // Every glyph takes a byte at least, so a long stretch is not worth adding up.
+  if (static_cast<std::size_t>(column - cursor_.column) >= shorterThan) return std::nullopt;
   std::size_t length = 0;
   for (int skipped = cursor_.column; skipped < column; ++skipped) {
     int offset = cellOffset(row, skipped);
-    if (cells[offset + 1] != *pen_) return std::nullopt;
     length += glyph(cells[offset]).size();
+    if (cells[offset + 1] != *pen_ || length >= shorterThan) return std::nullopt;
   }
   return length;
 }

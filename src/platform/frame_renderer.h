@@ -9,6 +9,7 @@
 #include "console/screen_display.h"
 #include "platform/attribute_sequence.h"
 #include "platform/cp437_glyphs.h"
+#include "platform/relative_moves.h"
 #include "platform/terminal_sequences.h"
 
 // What the display needs to know about the terminal it draws on.
@@ -33,20 +34,6 @@ class FrameRenderer {
 
  private:
   enum class Visibility { Unknown, Hidden, Shown };
-  struct CursorPosition {
-    bool known = false;
-    bool rowKnown = false;  // after the last column only the row is
-    int row = 0;            // 0-based
-    int column = 0;
-  };
-  struct RelativeMove {
-    std::string_view vertical;
-    std::string_view carriageReturn;
-    std::string_view horizontal;
-    std::size_t length() const {
-      return vertical.size() + carriageReturn.size() + horizontal.size();
-    }
-  };
   // Cells alike along a row, drawn by one sequence.
   struct Run {
     enum class Way { Written, Repeated, Erased, ErasedToRowEnd };
@@ -63,24 +50,22 @@ class FrameRenderer {
   std::size_t orderLength(Order order, const CellBuffer& cells);
   void draw(Order order, const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
-  int nearestCell(std::uint8_t attribute, const CellBuffer& cells);
+  int nearestCell(std::uint8_t attribute, const CellBuffer& cells) const;
   void drawRun(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);
   bool erasable(std::uint8_t character, std::uint8_t attribute) const;
   void moveCursorTo(int row, int column, const CellBuffer& cells);
-  std::optional<RelativeMove> relativeMove(int row, int column) const;
-  std::optional<RelativeMove> partsMove(int row, int column) const;
-  std::optional<RelativeMove> nextLineMove(int row, int column) const;
-  std::string_view verticalMove(int row) const;
-  bool horizontalMove(int column, RelativeMove& move) const;
-  std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells) const;
+  std::size_t moveLength(int row, int column, const CellBuffer& cells) const;
+  std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells,
+                                           std::size_t shorterThan) const;
   void hideCursor();
   void showCursorAt(const ScreenFrame& frame);
   std::string_view glyph(std::uint8_t character) const;
 
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
+  const RelativeMoves relativeMoves_;
   std::string out_;
   std::array<bool, kScreenRows * kScreenColumns> pending_{};  // changed and not yet drawn
   bool everyCell_ = false;  // the frame draws every cell, whatever the window shows
