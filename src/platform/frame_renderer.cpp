@@ -73,7 +73,7 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 // drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
-  everyCell_ = everyCell;
+  changed_.find(cells, shown_, everyCell);
   Order shortest = Order::ByColour;
   std::size_t shortestLength = orderLength(Order::ByColour, cells);
   for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
@@ -87,15 +87,6 @@ void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   shown_ = cells;
 }
 
-// Every cell to draw, again for each order tried.
-void FrameRenderer::markPending(const CellBuffer& cells) {
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    int offset = cell * 2;
-    pending_[cell] = everyCell_ || shown_[offset] != cells[offset] ||
-                     shown_[offset + 1] != cells[offset + 1];
-  }
-}
-
 // What drawing in the order would take, the bytes taken back once counted. Screen order's
 // are taken back run by run: often the longest, it would touch pages of the buffer that no
 // frame drawn needs.
@@ -105,9 +96,9 @@ std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
   const std::optional<std::uint8_t> penBefore = pen_;
   std::size_t length = 0;
   if (order == Order::Screen) {
-    markPending(cells);
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (!pending_[cell]) continue;
+    changed_.markAllPending();
+    for (int cell : changed_.inScreenOrder()) {
+      if (!changed_.pending(cell)) continue;
       drawRun(cell, cells);
       length += out_.size() - start;
       out_.resize(start);
@@ -123,45 +114,49 @@ std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
 }
 
 void FrameRenderer::draw(Order order, const CellBuffer& cells) {
-  markPending(cells);
+  changed_.markAllPending();
   if (order == Order::Screen) {
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (pending_[cell]) drawRun(cell, cells);
+    for (int cell : changed_.inScreenOrder()) {
+      if (changed_.pending(cell)) drawRun(cell, cells);
     }
     return;
   }
   drawByColour(cells, order == Order::ByColourNearestFirst);
 }
 
-// One colour after the other, the current pen first, each in screen order: from the top, or
-// from the cell the cursor reaches most cheaply, round to the cells before it.
+// One colour after the other, the current pen first, then in the order of their first cells.
 void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
-  constexpr int kCells = kScreenRows * kScreenColumns;
-  std::array<bool, 256> drawn{};
-  auto drawColour = [&](std::uint8_t attribute) {
-    drawn[attribute] = true;
-    const int first = nearestFirst ? nearestCell(attribute, cells) : 0;
-    for (int step = 0; step < kCells; ++step) {
-      int cell = (first + step) % kCells;
-      if (pending_[cell] && cells[cell * 2 + 1] == attribute) drawRun(cell, cells);
-    }
-  };
-  if (pen_) drawColour(*pen_);
-  for (int cell = 0; cell < kCells; ++cell) {
-    std::uint8_t attribute = cells[cell * 2 + 1];
-    if (pending_[cell] && !drawn[attribute]) drawColour(attribute);
+  const std::optional<std::uint8_t> firstPen = pen_;
+  if (firstPen) drawColour(*firstPen, cells, nearestFirst);
+  for (std::uint8_t attribute : changed_.attributes()) {
+    if (attribute != firstPen) drawColour(attribute, cells, nearestFirst);
   }
 }
 
-// The cell to draw in the colour that the cursor moves to in the fewest bytes.
-int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) const {
-  int nearest = 0;
+// The colour's cells in screen order: from the top, or from the cell the cursor reaches most
+// cheaply, round to the cells before it.
+void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells,
+                               bool nearestFirst) {
+  const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
+  const std::size_t start = nearestFirst ? nearestCell(ofColour, cells) : 0;
+  for (std::span<const std::uint16_t> part : {ofColour.subspan(start), ofColour.first(start)}) {
+    for (int cell : part) {
+      if (changed_.pending(cell)) drawRun(cell, cells);
+    }
+  }
+}
+
+// Where among the colour's cells, none of them drawn yet, is the one that the cursor moves to
+// in the fewest bytes.
+std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
+                                       const CellBuffer& cells) const {
+  std::size_t nearest = 0;
   std::size_t shortest = std::numeric_limits<std::size_t>::max();
-  for (int cell = 0; cell < kScreenRows * kScreenColumns && shortest > 0; ++cell) {
-    if (!pending_[cell] || cells[cell * 2 + 1] != attribute) continue;
+  for (std::size_t at = 0; at < ofColour.size() && shortest > 0; ++at) {
+    const int cell = ofColour[at];
     const std::size_t length = moveLength(cell / kScreenColumns, cell % kScreenColumns, cells);
     if (length < shortest) {
-      nearest = cell;
+      nearest = at;
       shortest = length;
     }
   }
@@ -173,7 +168,7 @@ void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
   appendAttributeChange(out_, pen_, cells[cell * 2 + 1], capabilities_.colours);
   pen_ = cells[cell * 2 + 1];
   const Run run = runFrom(cell, cells);
-  for (int each = cell; each < cell + run.count; ++each) pending_[each] = false;
+  changed_.markDrawn(cell, run.count);
   writeRun(run, cells[cell * 2]);
 }
 
@@ -189,10 +184,11 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
     const int at = next * 2;
     bool same = cells[at] == cells[offset] && cells[at + 1] == cells[offset + 1];
     bool shown = shown_[at] == cells[at] && shown_[at + 1] == cells[at + 1];
-    if (!same || (!pending_[next] && !shown)) break;
+    bool pending = changed_.pending(next);
+    if (!same || (!pending && !shown)) break;
     ++alike;
-    if (pending_[next]) needed = alike;
-    if (pending_[next] && stretch == alike - 1) stretch = alike;
+    if (pending) needed = alike;
+    if (pending && stretch == alike - 1) stretch = alike;
   }
   const auto count = static_cast<std::size_t>(needed);
   const std::size_t written = glyph(cells[offset]).size();

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/screen_display.h"
 #include "platform/attribute_sequence.h"
+#include "platform/changed_cells.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/relative_moves.h"
 #include "platform/terminal_sequences.h"
@@ -46,11 +47,11 @@ class FrameRenderer {
   enum class Order { ByColour, Screen, ByColourNearestFirst };
 
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
-  void markPending(const CellBuffer& cells);
   std::size_t orderLength(Order order, const CellBuffer& cells);
   void draw(Order order, const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
-  int nearestCell(std::uint8_t attribute, const CellBuffer& cells) const;
+  void drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst);
+  std::size_t nearestCell(std::span<const std::uint16_t> ofColour, const CellBuffer& cells) const;
   void drawRun(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);
@@ -67,8 +68,7 @@ class FrameRenderer {
   const TerminalSequences& sequences_;
   const RelativeMoves relativeMoves_;
   std::string out_;
-  std::array<bool, kScreenRows * kScreenColumns> pending_{};  // changed and not yet drawn
-  bool everyCell_ = false;  // the frame draws every cell, whatever the window shows
+  ChangedCells changed_;
   CellBuffer shown_{};
   bool shownKnown_ = false;
   CursorPosition cursor_;
