@@ -25,6 +25,7 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   out_.reserve(kScreenRows * kScreenColumns * perCell + kLongestAttributeChange +
                sequences_.clearScreen.size() + sequences_.hideCursor.size() +
                sequences_.showCursor.size() + longestShape + longestMove);
+  penChange_.reserve(kLongestAttributeChange);
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
@@ -70,48 +71,47 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 
 // Draws the changed cells in the shortest of the orders, by colour when they tie: a colour
 // change can cost several times a cursor move, so a page of alternating colours is cheaper
-// drawn one colour at a time.
+// drawn one colour at a time. That order, most often the shortest, is drawn at once and the
+// others only measured against it; its bytes are taken back when one of them is shorter.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   changed_.find(cells, shown_, everyCell);
+  const std::size_t start = out_.size();
+  const DrawingState before = drawingState();
+  draw(Order::ByColour, cells);
+  const DrawingState byColour = drawingState();
   Order shortest = Order::ByColour;
-  std::size_t shortestLength = orderLength(Order::ByColour, cells);
+  std::size_t shortestLength = out_.size() - start;
   for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
-    std::size_t length = orderLength(order, cells);
+    resume(before);
+    std::size_t length = orderLength(order, cells, shortestLength);
     if (length < shortestLength) {
       shortest = order;
       shortestLength = length;
     }
   }
-  draw(shortest, cells);
+  if (shortest == Order::ByColour) {
+    resume(byColour);
+  } else {
+    out_.resize(start);
+    resume(before);
+    draw(shortest, cells);
+  }
   shown_ = cells;
 }
 
-// What drawing in the order would take, the bytes taken back once counted. Screen order's
-// are taken back run by run: often the longest, it would touch pages of the buffer that no
-// frame drawn needs.
-std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
-  const std::size_t start = out_.size();
-  const CursorPosition cursorBefore = cursor_;
-  const std::optional<std::uint8_t> penBefore = pen_;
-  std::size_t length = 0;
-  if (order == Order::Screen) {
-    changed_.markAllPending();
-    for (int cell : changed_.inScreenOrder()) {
-      if (!changed_.pending(cell)) continue;
-      drawRun(cell, cells);
-      length += out_.size() - start;
-      out_.resize(start);
-    }
-  } else {
-    draw(order, cells);
-    length = out_.size() - start;
-    out_.resize(start);
-  }
-  cursor_ = cursorBefore;
-  pen_ = penBefore;
-  return length;
+// What drawing in the order would write, added up without writing it, and only until it is as
+// long as `limit`: an order no shorter than another is not chosen.
+std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells, std::size_t limit) {
+  measuring_ = true;
+  measured_ = 0;
+  measureLimit_ = limit;
+  draw(order, cells);
+  measuring_ = false;
+  return measured_;
 }
+
+bool FrameRenderer::measuredEnough() const { return measuring_ && measured_ >= measureLimit_; }
 
 void FrameRenderer::draw(Order order, const CellBuffer& cells) {
   changed_.markAllPending();
@@ -137,6 +137,7 @@ void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
 // cheaply, round to the cells before it.
 void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells,
                                bool nearestFirst) {
+  if (measuredEnough()) return;
   const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
   const std::size_t start = nearestFirst ? nearestCell(ofColour, cells) : 0;
   for (std::span<const std::uint16_t> part : {ofColour.subspan(start), ofColour.first(start)}) {
@@ -163,13 +164,28 @@ std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
   return nearest;
 }
 
+// Moves to the cell, changes the pen and draws the run from it; while an order is measured,
+// only adds up the lengths of those.
 void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
-  moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
-  appendAttributeChange(out_, pen_, cells[cell * 2 + 1], capabilities_.colours);
-  pen_ = cells[cell * 2 + 1];
+  if (measuredEnough()) return;
+  const int row = cell / kScreenColumns;
+  const int column = cell % kScreenColumns;
+  const std::uint8_t character = cells[cell * 2];
+  const std::uint8_t attribute = cells[cell * 2 + 1];
   const Run run = runFrom(cell, cells);
+  if (measuring_) {
+    measured_ += moveLength(row, column, cells);
+    measured_ += penChangeLength(attribute);
+    measured_ += runLength(run, character);
+    cursor_ = {true, true, row, column};
+  } else {
+    moveCursorTo(row, column, cells);
+    appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
+    writeRun(run, character);
+  }
+  pen_ = attribute;
   changed_.markDrawn(cell, run.count);
-  writeRun(run, cells[cell * 2]);
+  moveAlong(run);
 }
 
 // The shortest way to draw the cell and those after it in the row that are alike, up to the
@@ -231,15 +247,43 @@ void FrameRenderer::writeRun(const Run& run, std::uint8_t character) {
       break;
     case Run::Way::Erased:
       out_ += sequences_.eraseCharacters[count];
-      return;
+      break;
     case Run::Way::ErasedToRowEnd:
       out_ += sequences_.eraseLine;
-      return;
+      break;
   }
+}
+
+std::size_t FrameRenderer::runLength(const Run& run, std::uint8_t character) const {
+  const auto count = static_cast<std::size_t>(run.count);
+  switch (run.way) {
+    case Run::Way::Written:
+      return glyph(character).size() * count;
+    case Run::Way::Repeated:
+      return glyph(character).size() + sequences_.repeats[count].size();
+    case Run::Way::Erased:
+      return sequences_.eraseCharacters[count].size();
+    case Run::Way::ErasedToRowEnd:
+      return sequences_.eraseLine.size();
+  }
+  return 0;
+}
+
+// Writing moves the cursor on over the run; erasing leaves it where it was.
+void FrameRenderer::moveAlong(const Run& run) {
+  if (run.way != Run::Way::Written && run.way != Run::Way::Repeated) return;
   cursor_.column += run.count;
   // After the last column the cursor either stays there or waits to wrap, depending on the
   // terminal: only the row is known.
   if (cursor_.column == kScreenColumns) cursor_.known = false;
+}
+
+// Written aside to be counted: the pen changes only a few times a frame.
+std::size_t FrameRenderer::penChangeLength(std::uint8_t attribute) {
+  if (pen_ == attribute) return 0;
+  penChange_.clear();
+  appendAttributeChange(penChange_, pen_, attribute, capabilities_.colours);
+  return penChange_.size();
 }
 
 // A blank the terminal can erase to: erased cells take the pen's colours, but terminals differ

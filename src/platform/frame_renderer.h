@@ -35,6 +35,11 @@ class FrameRenderer {
 
  private:
   enum class Visibility { Unknown, Hidden, Shown };
+  // What drawing a cell depends on and changes, besides the cells drawn.
+  struct DrawingState {
+    CursorPosition cursor;
+    std::optional<std::uint8_t> pen;
+  };
   // Cells alike along a row, drawn by one sequence.
   struct Run {
     enum class Way { Written, Repeated, Erased, ErasedToRowEnd };
@@ -47,7 +52,13 @@ class FrameRenderer {
   enum class Order { ByColour, Screen, ByColourNearestFirst };
 
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
-  std::size_t orderLength(Order order, const CellBuffer& cells);
+  std::size_t orderLength(Order order, const CellBuffer& cells, std::size_t limit);
+  bool measuredEnough() const;
+  DrawingState drawingState() const { return {cursor_, pen_}; }
+  void resume(const DrawingState& state) {
+    cursor_ = state.cursor;
+    pen_ = state.pen;
+  }
   void draw(Order order, const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
   void drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst);
@@ -55,6 +66,9 @@ class FrameRenderer {
   void drawRun(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);
+  std::size_t runLength(const Run& run, std::uint8_t character) const;
+  void moveAlong(const Run& run);
+  std::size_t penChangeLength(std::uint8_t attribute);
   bool erasable(std::uint8_t character, std::uint8_t attribute) const;
   void moveCursorTo(int row, int column, const CellBuffer& cells);
   std::size_t moveLength(int row, int column, const CellBuffer& cells) const;
@@ -69,6 +83,10 @@ class FrameRenderer {
   const RelativeMoves relativeMoves_;
   std::string out_;
   ChangedCells changed_;
+  bool measuring_ = false;  // drawing only adds up what it would write, into measured_
+  std::size_t measured_ = 0;
+  std::size_t measureLimit_ = 0;
+  std::string penChange_;
   CellBuffer shown_{};
   bool shownKnown_ = false;
   CursorPosition cursor_;
