@@ -16,6 +16,9 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
     : capabilities_(capabilities),
       sequences_(capabilities.sequences),
       relativeMoves_(capabilities.sequences) {
+  for (int character = 0; character < 256; ++character) {
+    glyphs_[character] = cp437Glyph(static_cast<std::uint8_t>(character), capabilities.glyphs);
+  }
   // Every move the renderer picks is at most as long as the absolute move it replaces, and
   // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
@@ -360,8 +363,4 @@ void FrameRenderer::showCursorAt(const ScreenFrame& frame) {
     out_ += sequences_.cursorShape(frame.cursorShape);
     shape_ = frame.cursorShape;
   }
-}
-
-std::string_view FrameRenderer::glyph(std::uint8_t character) const {
-  return cp437Glyph(character, capabilities_.glyphs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -76,11 +77,12 @@ class FrameRenderer {
                                            std::size_t shorterThan) const;
   void hideCursor();
   void showCursorAt(const ScreenFrame& frame);
-  std::string_view glyph(std::uint8_t character) const;
+  std::string_view glyph(std::uint8_t character) const { return glyphs_[character]; }
 
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   const RelativeMoves relativeMoves_;
+  std::array<std::string_view, 256> glyphs_;  // looked up for every cell of every order tried
   std::string out_;
   ChangedCells changed_;
   bool measuring_ = false;  // drawing only adds up what it would write, into measured_
