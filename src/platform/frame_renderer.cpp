@@ -19,6 +19,12 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   for (int character = 0; character < 256; ++character) {
     glyphs_[character] = cp437Glyph(static_cast<std::uint8_t>(character), capabilities.glyphs);
   }
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      absoluteLengths_[row * kScreenColumns + column] =
+          static_cast<std::uint16_t>(sequences_.cursorAddresses.length(row, column));
+    }
+  }
   // Every move the renderer picks is at most as long as the absolute move it replaces, and
   // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
@@ -321,8 +327,9 @@ void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
 // length needs whichever of them wins a tie.
 std::size_t FrameRenderer::moveLength(int row, int column, const CellBuffer& cells) const {
   if (cursor_.known && cursor_.row == row && cursor_.column == column) return 0;
-  const std::size_t shortest = std::min(sequences_.cursorAddresses.length(row, column),
-                                        relativeMoves_.shortestLength(cursor_, row, column));
+  const std::size_t shortest =
+      std::min<std::size_t>(absoluteLengths_[row * kScreenColumns + column],
+                            relativeMoves_.shortestLength(cursor_, row, column));
   return rewriteLength(row, column, cells, shortest).value_or(shortest);
 }
 

@@ -82,7 +82,9 @@ class FrameRenderer {
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   const RelativeMoves relativeMoves_;
-  std::array<std::string_view, 256> glyphs_;  // looked up for every cell of every order tried
+  // Looked up for every cell of every order tried, so worked out once.
+  std::array<std::string_view, 256> glyphs_;
+  std::array<std::uint16_t, kScreenRows * kScreenColumns> absoluteLengths_;  // by cell
   std::string out_;
   ChangedCells changed_;
   bool measuring_ = false;  // drawing only adds up what it would write, into measured_
