@@ -16,8 +16,10 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
     : capabilities_(capabilities),
       sequences_(capabilities.sequences),
       relativeMoves_(capabilities.sequences) {
-  for (int character = 0; character < 256; ++character) {
-    glyphs_[character] = cp437Glyph(static_cast<std::uint8_t>(character), capabilities.glyphs);
+  for (int code = 0; code < 256; ++code) {
+    glyphs_[code] = cp437Glyph(static_cast<std::uint8_t>(code), capabilities.glyphs);
+    blanks_[code] = glyphs_[code] == " ";
+    erasingPens_[code] = erasesIn(static_cast<std::uint8_t>(code));
   }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -295,12 +297,12 @@ std::size_t FrameRenderer::penChangeLength(std::uint8_t attribute) {
   return penChange_.size();
 }
 
-// A blank the terminal can erase to: erased cells take the pen's colours, but terminals differ
-// in whether they keep its bold and blink, so pens with either are written.
-bool FrameRenderer::erasable(std::uint8_t character, std::uint8_t attribute) const {
+// Erased cells take the pen's colours, but terminals differ in whether they keep its bold and
+// blink, so pens with either are written.
+bool FrameRenderer::erasesIn(std::uint8_t attribute) const {
   bool bold = capabilities_.colours == ColourMode::Ansi8 && (attribute & 0x08) != 0;
   bool blink = (attribute & 0x80) != 0;
-  return sequences_.erasesInBackground && !bold && !blink && glyph(character) == " ";
+  return sequences_.erasesInBackground && !bold && !blink;
 }
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {

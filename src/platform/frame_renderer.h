@@ -70,7 +70,11 @@ class FrameRenderer {
   std::size_t runLength(const Run& run, std::uint8_t character) const;
   void moveAlong(const Run& run);
   std::size_t penChangeLength(std::uint8_t attribute);
-  bool erasable(std::uint8_t character, std::uint8_t attribute) const;
+  // A blank the terminal can erase to.
+  bool erasable(std::uint8_t character, std::uint8_t attribute) const {
+    return blanks_[character] && erasingPens_[attribute];
+  }
+  bool erasesIn(std::uint8_t attribute) const;
   void moveCursorTo(int row, int column, const CellBuffer& cells);
   std::size_t moveLength(int row, int column, const CellBuffer& cells) const;
   std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells,
@@ -84,6 +88,8 @@ class FrameRenderer {
   const RelativeMoves relativeMoves_;
   // Looked up for every cell of every order tried, so worked out once.
   std::array<std::string_view, 256> glyphs_;
+  std::array<bool, 256> blanks_;       // by character: its glyph is a blank
+  std::array<bool, 256> erasingPens_;  // by attribute: the terminal can erase in it
   std::array<std::uint16_t, kScreenRows * kScreenColumns> absoluteLengths_;  // by cell
   std::string out_;
   ChangedCells changed_;
