@@ -73,14 +73,29 @@ class FrameMaker {
 
   void change() {
     switch (below(12)) {
-      case 0: fill(blankCharacter(), attribute()); break;
-      case 1: everyCellAtRandom(); break;
-      case 2: alternate(attribute(), attribute(), below(2) == 0); break;
-      case 3: editorPage(); break;
-      case 4: rectangle(); break;
-      case 5: stretches(); break;
-      case 6: break;  // the same frame again
-      default: scatter(below(4) == 0 ? below(400) : below(40)); break;
+      case 0:
+        fill(blankCharacter(), attribute());
+        break;
+      case 1:
+        everyCellAtRandom();
+        break;
+      case 2:
+        alternate(attribute(), attribute(), below(2) == 0);
+        break;
+      case 3:
+        editorPage();
+        break;
+      case 4:
+        rectangle();
+        break;
+      case 5:
+        stretches();
+        break;
+      case 6:
+        break;  // the same frame again
+      default:
+        scatter(below(4) == 0 ? below(400) : below(40));
+        break;
     }
   }
 
@@ -192,9 +207,9 @@ class RendererAgainstReference
     : public testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
  protected:
   void expectSameBytes(GlyphMode glyphs, unsigned seed) {
-    const DisplayCapabilities capabilities{kColourModes[std::get<1>(GetParam())], glyphs,
-                                           buildTerminalSequences(
-                                               kTerminals[std::get<0>(GetParam())].lookup)};
+    const DisplayCapabilities capabilities{
+        kColourModes[std::get<1>(GetParam())], glyphs,
+        buildTerminalSequences(kTerminals[std::get<0>(GetParam())].lookup)};
     FrameRenderer renderer(capabilities);
     ReferenceFrameRenderer reference(capabilities);
     FrameMaker maker(seed);
@@ -205,11 +220,10 @@ class RendererAgainstReference
         renderer.forgetShown();
         reference.forgetShown();
       }
-      const ScreenFrame frame{
-          maker.cells(), random() % 3 != 0,
-          random() % 2 == 0 ? CursorShape::BottomLine : CursorShape::LowerHalf,
-          static_cast<int>(random() % kScreenRows) + 1,
-          static_cast<int>(random() % kScreenColumns) + 1};
+      const ScreenFrame frame{maker.cells(), random() % 3 != 0,
+                              random() % 2 == 0 ? CursorShape::BottomLine : CursorShape::LowerHalf,
+                              static_cast<int>(random() % kScreenRows) + 1,
+                              static_cast<int>(random() % kScreenColumns) + 1};
       const std::string expected(reference.render(frame));
       const std::string_view bytes = renderer.render(frame);
       ASSERT_EQ(bytes, expected) << "frame " << step << ": " << firstDifference(bytes, expected);

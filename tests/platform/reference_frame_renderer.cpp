@@ -92,8 +92,8 @@ void ReferenceFrameRenderer::drawChangedCells(const CellBuffer& cells, bool ever
 void ReferenceFrameRenderer::markPending(const CellBuffer& cells) {
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
     int offset = cell * 2;
-    pending_[cell] = everyCell_ || shown_[offset] != cells[offset] ||
-                     shown_[offset + 1] != cells[offset + 1];
+    pending_[cell] =
+        everyCell_ || shown_[offset] != cells[offset] || shown_[offset + 1] != cells[offset + 1];
   }
 }
 
@@ -184,7 +184,8 @@ void ReferenceFrameRenderer::drawRun(int cell, const CellBuffer& cells) {
 
 // The shortest way to draw the cell and those after it in the row that are alike, up to the
 // last of them to draw; cells alike between that show it already may be drawn again.
-ReferenceFrameRenderer::Run ReferenceFrameRenderer::runFrom(int cell, const CellBuffer& cells) const {
+ReferenceFrameRenderer::Run ReferenceFrameRenderer::runFrom(int cell,
+                                                            const CellBuffer& cells) const {
   const int rowEnd = (cell / kScreenColumns + 1) * kScreenColumns;
   const int offset = cell * 2;
   int alike = 1;
@@ -282,7 +283,8 @@ void ReferenceFrameRenderer::moveCursorTo(int row, int column, const CellBuffer&
 
 // The shortest move from the cursor's row; nullopt when the row is unknown or the terminal
 // lacks a move.
-std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::relativeMove(int row, int column) const {
+std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::relativeMove(
+    int row, int column) const {
   if (!cursor_.rowKnown) return std::nullopt;
   std::optional<RelativeMove> byParts = partsMove(row, column);
   std::optional<RelativeMove> byLine = nextLineMove(row, column);
@@ -291,7 +293,8 @@ std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::rela
 }
 
 // By rows, then within the row.
-std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::partsMove(int row, int column) const {
+std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::partsMove(
+    int row, int column) const {
   RelativeMove move;
   if (row != cursor_.row) {
     move.vertical = verticalMove(row);
@@ -303,10 +306,11 @@ std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::part
 }
 
 // Down a row, back to its start and on to the column.
-std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::nextLineMove(int row, int column) const {
+std::optional<ReferenceFrameRenderer::RelativeMove> ReferenceFrameRenderer::nextLineMove(
+    int row, int column) const {
   std::string_view onward = sequences_.right[column];
-  if (row != cursor_.row + 1 || sequences_.lineDown.empty() ||
-      sequences_.carriageReturn.empty() || (column != 0 && onward.empty())) {
+  if (row != cursor_.row + 1 || sequences_.lineDown.empty() || sequences_.carriageReturn.empty() ||
+      (column != 0 && onward.empty())) {
     return std::nullopt;
   }
   return RelativeMove{sequences_.lineDown, sequences_.carriageReturn, onward};
@@ -351,7 +355,7 @@ bool ReferenceFrameRenderer::horizontalMove(int column, RelativeMove& move) cons
 // The bytes that step the cursor forward along its row by writing again the cells it passes,
 // which is possible only when they all have the current pen.
 std::optional<std::size_t> ReferenceFrameRenderer::rewriteLength(int row, int column,
-                                                        const CellBuffer& cells) const {
+                                                                 const CellBuffer& cells) const {
   if (!pen_ || !cursor_.known || row != cursor_.row || column <= cursor_.column) {
     return std::nullopt;
   }
