@@ -6,8 +6,8 @@ void ChangedCells::find(const CellBuffer& cells, const CellBuffer& shown, bool e
   counts_.fill(0);
   for (int cell = 0; cell < kCells; ++cell) {
     const int offset = cell * 2;
-    changed_[cell] = everyCell || shown[offset] != cells[offset] ||
-                     shown[offset + 1] != cells[offset + 1];
+    changed_[cell] =
+        everyCell || shown[offset] != cells[offset] || shown[offset + 1] != cells[offset + 1];
     if (!changed_[cell]) continue;
     screenOrder_[count_++] = static_cast<std::uint16_t>(cell);
     const std::uint8_t attribute = cells[offset + 1];

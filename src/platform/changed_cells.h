@@ -29,9 +29,7 @@ class ChangedCells {
     return {byAttribute_.data() + starts_[attribute], counts_[attribute]};
   }
   // The attributes of the changed cells, in the order of their first cells.
-  std::span<const std::uint8_t> attributes() const {
-    return {attributes_.data(), attributeCount_};
-  }
+  std::span<const std::uint8_t> attributes() const { return {attributes_.data(), attributeCount_}; }
 
  private:
   std::array<bool, kCells> changed_{};

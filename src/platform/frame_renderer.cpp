@@ -146,8 +146,7 @@ void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
 
 // The colour's cells in screen order: from the top, or from the cell the cursor reaches most
 // cheaply, round to the cells before it.
-void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells,
-                               bool nearestFirst) {
+void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst) {
   if (measuredEnough()) return;
   const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
   const std::size_t start = nearestFirst ? nearestCell(ofColour, cells) : 0;
@@ -166,7 +165,8 @@ std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
   std::size_t shortest = std::numeric_limits<std::size_t>::max();
   for (std::size_t at = 0; at < ofColour.size() && shortest > 0; ++at) {
     const int cell = ofColour[at];
-    const std::size_t length = moveLength(cell / kScreenColumns, cell % kScreenColumns, cells);
+    const std::size_t length =
+        shortestMove(cell / kScreenColumns, cell % kScreenColumns, cells).length;
     if (length < shortest) {
       nearest = at;
       shortest = length;
@@ -185,7 +185,7 @@ void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
   const std::uint8_t attribute = cells[cell * 2 + 1];
   const Run run = runFrom(cell, cells);
   if (measuring_) {
-    measured_ += moveLength(row, column, cells);
+    measured_ += shortestMove(row, column, cells).length;
     measured_ += penChangeLength(attribute);
     measured_ += runLength(run, character);
     cursor_ = {true, true, row, column};
@@ -306,33 +306,41 @@ bool FrameRenderer::erasesIn(std::uint8_t attribute) const {
 }
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
-  if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
-  std::size_t absolute = sequences_.cursorAddresses.length(row, column);
-  std::optional<RelativeMove> relative = relativeMoves_.shortest(cursor_, row, column);
-  bool relativeIsShorter = relative && relative->length() < absolute;
-  std::size_t shortest = relativeIsShorter ? relative->length() : absolute;
-  if (rewriteLength(row, column, cells, shortest)) {
-    for (int skipped = cursor_.column; skipped < column; ++skipped) {
-      out_ += glyph(cells[cellOffset(row, skipped)]);
+  switch (shortestMove(row, column, cells).way) {
+    case Move::Way::None:
+      return;
+    case Move::Way::Rewritten:
+      for (int skipped = cursor_.column; skipped < column; ++skipped) {
+        out_ += glyph(cells[cellOffset(row, skipped)]);
+      }
+      break;
+    case Move::Way::Relative: {
+      const RelativeMove move = relativeMoves_.shortest(cursor_, row, column);
+      out_ += move.vertical;
+      out_ += move.carriageReturn;
+      out_ += move.horizontal;
+      break;
     }
-  } else if (relativeIsShorter) {
-    out_ += relative->vertical;
-    out_ += relative->carriageReturn;
-    out_ += relative->horizontal;
-  } else {
-    sequences_.cursorAddresses.appendTo(out_, row, column);
+    case Move::Way::Absolute:
+      sequences_.cursorAddresses.appendTo(out_, row, column);
+      break;
   }
   cursor_ = {true, true, row, column};
 }
 
-// The length of the move moveCursorTo writes: the shortest of the three kinds, which is all a
-// length needs whichever of them wins a tie.
-std::size_t FrameRenderer::moveLength(int row, int column, const CellBuffer& cells) const {
-  if (cursor_.known && cursor_.row == row && cursor_.column == column) return 0;
-  const std::size_t shortest =
-      std::min<std::size_t>(absoluteLengths_[row * kScreenColumns + column],
-                            relativeMoves_.shortestLength(cursor_, row, column));
-  return rewriteLength(row, column, cells, shortest).value_or(shortest);
+// Writing again the cells passed when that is shorter than moving, a relative move when shorter
+// than the absolute one.
+FrameRenderer::Move FrameRenderer::shortestMove(int row, int column,
+                                                const CellBuffer& cells) const {
+  if (cursor_.known && cursor_.row == row && cursor_.column == column) {
+    return {Move::Way::None, 0};
+  }
+  Move move{Move::Way::Absolute, absoluteLengths_[row * kScreenColumns + column]};
+  const std::size_t relative = relativeMoves_.shortestLength(cursor_, row, column);
+  if (relative < move.length) move = {Move::Way::Relative, relative};
+  const std::optional<std::size_t> rewrite = rewriteLength(row, column, cells, move.length);
+  if (rewrite) move = {Move::Way::Rewritten, *rewrite};
+  return move;
 }
 
 // The bytes that step the cursor forward along its row by writing again the cells it passes,

@@ -41,6 +41,12 @@ class FrameRenderer {
     CursorPosition cursor;
     std::optional<std::uint8_t> pen;
   };
+  // How the cursor gets to a cell, chosen by length before anything is written.
+  struct Move {
+    enum class Way { None, Rewritten, Relative, Absolute };
+    Way way;
+    std::size_t length;
+  };
   // Cells alike along a row, drawn by one sequence.
   struct Run {
     enum class Way { Written, Repeated, Erased, ErasedToRowEnd };
@@ -76,7 +82,7 @@ class FrameRenderer {
   }
   bool erasesIn(std::uint8_t attribute) const;
   void moveCursorTo(int row, int column, const CellBuffer& cells);
-  std::size_t moveLength(int row, int column, const CellBuffer& cells) const;
+  Move shortestMove(int row, int column, const CellBuffer& cells) const;
   std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells,
                                            std::size_t shorterThan) const;
   void hideCursor();
