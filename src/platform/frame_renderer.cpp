@@ -87,6 +87,7 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   changed_.find(cells, shown_, everyCell);
+  for (int cell : changed_.inScreenOrder()) runs_[cell].count = 0;
   const std::size_t start = out_.size();
   const DrawingState before = drawingState();
   draw(Order::ByColour, cells);
@@ -128,7 +129,7 @@ void FrameRenderer::draw(Order order, const CellBuffer& cells) {
   changed_.markAllPending();
   if (order == Order::Screen) {
     for (int cell : changed_.inScreenOrder()) {
-      if (changed_.pending(cell)) drawRun(cell, cells);
+      if (changed_.pending(cell)) drawRun(cell, cells, true);
     }
     return;
   }
@@ -150,10 +151,14 @@ void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, 
   if (measuredEnough()) return;
   const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
   const std::size_t start = nearestFirst ? nearestCell(ofColour, cells) : 0;
-  for (std::span<const std::uint16_t> part : {ofColour.subspan(start), ofColour.first(start)}) {
-    for (int cell : part) {
-      if (changed_.pending(cell)) drawRun(cell, cells);
-    }
+  for (int cell : ofColour.subspan(start)) {
+    if (changed_.pending(cell)) drawRun(cell, cells, true);
+  }
+  if (start == 0) return;
+  // Come round to the row it started in, cells after a run may be drawn already.
+  const int startRow = ofColour[start] / kScreenColumns;
+  for (int cell : ofColour.first(start)) {
+    if (changed_.pending(cell)) drawRun(cell, cells, cell / kScreenColumns != startRow);
   }
 }
 
@@ -176,14 +181,15 @@ std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
 }
 
 // Moves to the cell, changes the pen and draws the run from it; while an order is measured,
-// only adds up the lengths of those.
-void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
+// only adds up the lengths of those. A run depends on which cells after it in the row are still
+// to draw: unless some of them are drawn already, it is that of every order, found once a frame.
+void FrameRenderer::drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder) {
   if (measuredEnough()) return;
   const int row = cell / kScreenColumns;
   const int column = cell % kScreenColumns;
   const std::uint8_t character = cells[cell * 2];
   const std::uint8_t attribute = cells[cell * 2 + 1];
-  const Run run = runFrom(cell, cells);
+  const Run run = runOfEveryOrder ? runFoundFrom(cell, cells) : runFrom(cell, cells);
   if (measuring_) {
     measured_ += shortestMove(row, column, cells).length;
     measured_ += penChangeLength(attribute);
@@ -197,6 +203,12 @@ void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
   pen_ = attribute;
   changed_.markDrawn(cell, run.count);
   moveAlong(run);
+}
+
+FrameRenderer::Run FrameRenderer::runFoundFrom(int cell, const CellBuffer& cells) {
+  Run& found = runs_[cell];
+  if (found.count == 0) found = runFrom(cell, cells);
+  return found;
 }
 
 // The shortest way to draw the cell and those after it in the row that are alike, up to the
@@ -221,27 +233,25 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
   const std::size_t written = glyph(cells[offset]).size();
   // Writing stops at the first cell that shows it already; a repeat or an erase is worth it
   // when shorter than writing every cell up to the last to draw, moving being no shorter.
-  Run best{Run::Way::Written, stretch};
+  Run best = runOf(Run::Way::Written, stretch);
   std::size_t shortest = written * count;
-  auto consider = [&](Run run, std::size_t length) {
+  auto consider = [&](Run::Way way, std::size_t length) {
     if (length < shortest) {
-      best = run;
+      best = runOf(way, needed);
       shortest = length;
     }
   };
   if (needed >= 2 && !sequences_.repeats[count].empty()) {
-    consider({Run::Way::Repeated, needed}, written + sequences_.repeats[count].size());
+    consider(Run::Way::Repeated, written + sequences_.repeats[count].size());
   }
   if (!erasable(cells[offset], cells[offset + 1])) return best;
   // Erasing leaves the cursor at the run's start: the step over it counts as well.
   std::string_view erase = sequences_.eraseCharacters[count];
-  if (!erase.empty()) {
-    consider({Run::Way::Erased, needed}, erase.size() + sequences_.right[count].size());
-  }
+  if (!erase.empty()) consider(Run::Way::Erased, erase.size() + sequences_.right[count].size());
   // Erasing to the row's end keeps the cursor's place known, which the last column does not.
   std::string_view eraseLine = sequences_.eraseLine;
   if (cell + alike == rowEnd && !eraseLine.empty() && eraseLine.size() <= shortest) {
-    return {Run::Way::ErasedToRowEnd, alike};
+    return runOf(Run::Way::ErasedToRowEnd, alike);
   }
   return best;
 }

@@ -47,12 +47,13 @@ class FrameRenderer {
     Way way;
     std::size_t length;
   };
-  // Cells alike along a row, drawn by one sequence.
+  // Cells alike along a row, drawn by one sequence; small, as one is kept for every cell.
   struct Run {
-    enum class Way { Written, Repeated, Erased, ErasedToRowEnd };
+    enum class Way : std::uint8_t { Written, Repeated, Erased, ErasedToRowEnd };
     Way way;
-    int count;
+    std::uint8_t count;  // none while not yet found
   };
+  static Run runOf(Run::Way way, int count) { return {way, static_cast<std::uint8_t>(count)}; }
 
   bool startFromClearedWindow(const CellBuffer& cells);
   std::optional<std::uint8_t> commonestBlank(const CellBuffer& cells) const;
@@ -70,7 +71,8 @@ class FrameRenderer {
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
   void drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst);
   std::size_t nearestCell(std::span<const std::uint16_t> ofColour, const CellBuffer& cells) const;
-  void drawRun(int cell, const CellBuffer& cells);
+  void drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder);
+  Run runFoundFrom(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);
   std::size_t runLength(const Run& run, std::uint8_t character) const;
@@ -99,6 +101,7 @@ class FrameRenderer {
   std::array<std::uint16_t, kScreenRows * kScreenColumns> absoluteLengths_;  // by cell
   std::string out_;
   ChangedCells changed_;
+  std::array<Run, kScreenRows * kScreenColumns> runs_{};  // the frame's runs found, by cell
   bool measuring_ = false;  // drawing only adds up what it would write, into measured_
   std::size_t measured_ = 0;
   std::size_t measureLimit_ = 0;
