@@ -150,7 +150,7 @@ void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
 void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst) {
   if (measuredEnough()) return;
   const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
-  const std::size_t start = nearestFirst ? nearestCell(ofColour, cells) : 0;
+  const std::size_t start = nearestFirst ? nearestStart(attribute, ofColour, cells) : 0;
   for (int cell : ofColour.subspan(start)) {
     if (changed_.pending(cell)) drawRun(cell, cells, true);
   }
@@ -160,6 +160,17 @@ void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, 
   for (int cell : ofColour.first(start)) {
     if (changed_.pending(cell)) drawRun(cell, cells, cell / kScreenColumns != startRow);
   }
+}
+
+// That order is drawn only once measured whole, from the same cursor and pen for each colour:
+// the cells found nearest while it was measured are those to draw from.
+std::size_t FrameRenderer::nearestStart(std::uint8_t attribute,
+                                        std::span<const std::uint16_t> ofColour,
+                                        const CellBuffer& cells) {
+  if (measuring_) {
+    nearestStarts_[attribute] = static_cast<std::uint16_t>(nearestCell(ofColour, cells));
+  }
+  return nearestStarts_[attribute];
 }
 
 // Where among the colour's cells, none of them drawn yet, is the one that the cursor moves to

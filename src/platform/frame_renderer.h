@@ -70,6 +70,8 @@ class FrameRenderer {
   void draw(Order order, const CellBuffer& cells);
   void drawByColour(const CellBuffer& cells, bool nearestFirst);
   void drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst);
+  std::size_t nearestStart(std::uint8_t attribute, std::span<const std::uint16_t> ofColour,
+                           const CellBuffer& cells);
   std::size_t nearestCell(std::span<const std::uint16_t> ofColour, const CellBuffer& cells) const;
   void drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder);
   Run runFoundFrom(int cell, const CellBuffer& cells);
@@ -102,6 +104,7 @@ class FrameRenderer {
   std::string out_;
   ChangedCells changed_;
   std::array<Run, kScreenRows * kScreenColumns> runs_{};  // the frame's runs found, by cell
+  std::array<std::uint16_t, 256> nearestStarts_{};        // by attribute, where among its cells
   bool measuring_ = false;  // drawing only adds up what it would write, into measured_
   std::size_t measured_ = 0;
   std::size_t measureLimit_ = 0;
