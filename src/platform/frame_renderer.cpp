@@ -359,6 +359,7 @@ FrameRenderer::Move FrameRenderer::shortestMove(int row, int column,
   Move move{Move::Way::Absolute, absoluteLengths_[row * kScreenColumns + column]};
   const std::size_t relative = relativeMoves_.shortestLength(cursor_, row, column);
   if (relative < move.length) move = {Move::Way::Relative, relative};
+  if (row != cursor_.row) return move;  // most cells measured, and no rewriting reaches them
   const std::optional<std::size_t> rewrite = rewriteLength(row, column, cells, move.length);
   if (rewrite) move = {Move::Way::Rewritten, *rewrite};
   return move;
