@@ -155,7 +155,8 @@ void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, 
     if (changed_.pending(cell)) drawRun(cell, cells, true);
   }
   if (start == 0) return;
-  // Come round to the row it started in, cells after a run may be drawn already.
+  // Come round to the row it started in, the cells after a run there may be drawn already, so
+  // the run is found anew.
   const int startRow = ofColour[start] / kScreenColumns;
   for (int cell : ofColour.first(start)) {
     if (changed_.pending(cell)) drawRun(cell, cells, cell / kScreenColumns != startRow);
