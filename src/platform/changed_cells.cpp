@@ -9,7 +9,7 @@ void ChangedCells::find(const CellBuffer& cells, const CellBuffer& shown, bool e
     changed_[cell] =
         everyCell || shown[offset] != cells[offset] || shown[offset + 1] != cells[offset + 1];
     if (!changed_[cell]) continue;
-    screenOrder_[count_++] = static_cast<std::uint16_t>(cell);
+    ++count_;
     const std::uint8_t attribute = cells[offset + 1];
     if (counts_[attribute]++ == 0) attributes_[attributeCount_++] = attribute;
   }
@@ -20,5 +20,8 @@ void ChangedCells::find(const CellBuffer& cells, const CellBuffer& shown, bool e
     start = static_cast<std::uint16_t>(start + counts_[attribute]);
   }
   std::array<std::uint16_t, 256> next = starts_;
-  for (std::uint16_t cell : inScreenOrder()) byAttribute_[next[cells[cell * 2 + 1]]++] = cell;
+  for (int cell = 0; cell < kCells; ++cell) {
+    if (changed_[cell])
+      byAttribute_[next[cells[cell * 2 + 1]]++] = static_cast<std::uint16_t>(cell);
+  }
 }

@@ -23,7 +23,8 @@ class ChangedCells {
     for (int cell = first; cell < first + count; ++cell) pending_[cell] = false;
   }
 
-  std::span<const std::uint16_t> inScreenOrder() const { return {screenOrder_.data(), count_}; }
+  // Every changed cell, one attribute's after another.
+  std::span<const std::uint16_t> all() const { return {byAttribute_.data(), count_}; }
   // The changed cells of the attribute, in screen order.
   std::span<const std::uint16_t> ofAttribute(std::uint8_t attribute) const {
     return {byAttribute_.data() + starts_[attribute], counts_[attribute]};
@@ -34,7 +35,6 @@ class ChangedCells {
  private:
   std::array<bool, kCells> changed_{};
   std::array<bool, kCells> pending_{};
-  std::array<std::uint16_t, kCells> screenOrder_{};
   std::size_t count_ = 0;
   std::array<std::uint16_t, kCells> byAttribute_{};
   std::array<std::uint16_t, 256> starts_{};  // where each attribute's cells begin in byAttribute_

@@ -87,7 +87,7 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   changed_.find(cells, shown_, everyCell);
-  for (int cell : changed_.inScreenOrder()) runs_[cell].count = 0;
+  for (int cell : changed_.all()) runs_[cell].count = 0;
   const std::size_t start = out_.size();
   const DrawingState before = drawingState();
   draw(Order::ByColour, cells);
@@ -128,7 +128,7 @@ bool FrameRenderer::measuredEnough() const { return measuring_ && measured_ >= m
 void FrameRenderer::draw(Order order, const CellBuffer& cells) {
   changed_.markAllPending();
   if (order == Order::Screen) {
-    for (int cell : changed_.inScreenOrder()) {
+    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
       if (changed_.pending(cell)) drawRun(cell, cells, true);
     }
     return;
