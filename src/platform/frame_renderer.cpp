@@ -17,8 +17,9 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
       sequences_(capabilities.sequences),
       relativeMoves_(capabilities.sequences) {
   for (int code = 0; code < 256; ++code) {
-    glyphs_[code] = cp437Glyph(static_cast<std::uint8_t>(code), capabilities.glyphs);
-    blanks_[code] = glyphs_[code] == " ";
+    const std::string_view shown = glyph(static_cast<std::uint8_t>(code));
+    glyphLengths_[code] = static_cast<std::uint8_t>(shown.size());
+    blanks_[code] = shown == " ";
     erasingPens_[code] = erasesIn(static_cast<std::uint8_t>(code));
   }
   for (int row = 0; row < kScreenRows; ++row) {
@@ -242,7 +243,7 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
     if (pending && stretch == alike - 1) stretch = alike;
   }
   const auto count = static_cast<std::size_t>(needed);
-  const std::size_t written = glyph(cells[offset]).size();
+  const std::size_t written = glyphLengths_[cells[offset]];
   // Writing stops at the first cell that shows it already; a repeat or an erase is worth it
   // when shorter than writing every cell up to the last to draw, moving being no shorter.
   Run best = runOf(Run::Way::Written, stretch);
@@ -291,9 +292,9 @@ std::size_t FrameRenderer::runLength(const Run& run, std::uint8_t character) con
   const auto count = static_cast<std::size_t>(run.count);
   switch (run.way) {
     case Run::Way::Written:
-      return glyph(character).size() * count;
+      return glyphLengths_[character] * count;
     case Run::Way::Repeated:
-      return glyph(character).size() + sequences_.repeats[count].size();
+      return glyphLengths_[character] + sequences_.repeats[count].size();
     case Run::Way::Erased:
       return sequences_.eraseCharacters[count].size();
     case Run::Way::ErasedToRowEnd:
@@ -379,7 +380,7 @@ std::optional<std::size_t> FrameRenderer::rewriteLength(int row, int column,
   std::size_t length = 0;
   for (int skipped = cursor_.column; skipped < column; ++skipped) {
     int offset = cellOffset(row, skipped);
-    length += glyph(cells[offset]).size();
+    length += glyphLengths_[cells[offset]];
     if (cells[offset + 1] != *pen_ || length >= shorterThan) return std::nullopt;
   }
   return length;
@@ -403,4 +404,8 @@ void FrameRenderer::showCursorAt(const ScreenFrame& frame) {
     out_ += sequences_.cursorShape(frame.cursorShape);
     shape_ = frame.cursorShape;
   }
+}
+
+std::string_view FrameRenderer::glyph(std::uint8_t character) const {
+  return cp437Glyph(character, capabilities_.glyphs);
 }

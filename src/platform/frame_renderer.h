@@ -91,15 +91,15 @@ class FrameRenderer {
                                            std::size_t shorterThan) const;
   void hideCursor();
   void showCursorAt(const ScreenFrame& frame);
-  std::string_view glyph(std::uint8_t character) const { return glyphs_[character]; }
+  std::string_view glyph(std::uint8_t character) const;
 
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   const RelativeMoves relativeMoves_;
   // Looked up for every cell of every order tried, so worked out once.
-  std::array<std::string_view, 256> glyphs_;
-  std::array<bool, 256> blanks_;       // by character: its glyph is a blank
-  std::array<bool, 256> erasingPens_;  // by attribute: the terminal can erase in it
+  std::array<std::uint8_t, 256> glyphLengths_;  // by character
+  std::array<bool, 256> blanks_;                // by character: its glyph is a blank
+  std::array<bool, 256> erasingPens_;           // by attribute: the terminal can erase in it
   std::array<std::uint16_t, kScreenRows * kScreenColumns> absoluteLengths_;  // by cell
   std::string out_;
   ChangedCells changed_;
