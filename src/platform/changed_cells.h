@@ -19,8 +19,10 @@ class ChangedCells {
   // Every changed cell still to draw, as at the start of an order.
   void markAllPending() { pending_ = changed_; }
   bool pending(int cell) const { return pending_[cell]; }
+  // Most runs are one cell, cleared so without a call to fill the rest.
   void markDrawn(int first, int count) {
-    for (int cell = first; cell < first + count; ++cell) pending_[cell] = false;
+    pending_[first] = false;
+    for (int cell = first + 1; cell < first + count; ++cell) pending_[cell] = false;
   }
 
   // Every changed cell, one attribute's after another.
