@@ -210,7 +210,7 @@ void FrameRenderer::drawRun(int cell, const CellBuffer& cells, bool runOfEveryOr
     cursor_ = {true, true, row, column};
   } else {
     moveCursorTo(row, column, cells);
-    appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
+    if (pen_ != attribute) appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
     writeRun(run, character);
   }
   pen_ = attribute;
