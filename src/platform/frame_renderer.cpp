@@ -13,7 +13,21 @@ int cellOffset(int row, int column) { return (row * kScreenColumns + column) * 2
 }  // namespace
 
 FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
-    : capabilities_(capabilities), sequences_(capabilities.sequences) {
+    : capabilities_(capabilities),
+      sequences_(capabilities.sequences),
+      relativeMoves_(capabilities.sequences) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string_view shown = glyph(static_cast<std::uint8_t>(code));
+    glyphLengths_[code] = static_cast<std::uint8_t>(shown.size());
+    blanks_[code] = shown == " ";
+    erasingPens_[code] = erasesIn(static_cast<std::uint8_t>(code));
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      absoluteLengths_[row * kScreenColumns + column] =
+          static_cast<std::uint16_t>(sequences_.cursorAddresses.length(row, column));
+    }
+  }
   // Every move the renderer picks is at most as long as the absolute move it replaces, and
   // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
@@ -23,6 +37,7 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   out_.reserve(kScreenRows * kScreenColumns * perCell + kLongestAttributeChange +
                sequences_.clearScreen.size() + sequences_.hideCursor.size() +
                sequences_.showCursor.size() + longestShape + longestMove);
+  penChange_.reserve(kLongestAttributeChange);
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
@@ -68,115 +83,145 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
 
 // Draws the changed cells in the shortest of the orders, by colour when they tie: a colour
 // change can cost several times a cursor move, so a page of alternating colours is cheaper
-// drawn one colour at a time.
+// drawn one colour at a time. That order, most often the shortest, is drawn at once and the
+// others only measured against it; its bytes are taken back when one of them is shorter.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
-  everyCell_ = everyCell;
+  changed_.find(cells, shown_, everyCell);
+  for (int cell : changed_.all()) runs_[cell].count = 0;
+  const std::size_t start = out_.size();
+  const DrawingState before = drawingState();
+  draw(Order::ByColour, cells);
+  const DrawingState byColour = drawingState();
   Order shortest = Order::ByColour;
-  std::size_t shortestLength = orderLength(Order::ByColour, cells);
+  std::size_t shortestLength = out_.size() - start;
   for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
-    std::size_t length = orderLength(order, cells);
+    resume(before);
+    std::size_t length = orderLength(order, cells, shortestLength);
     if (length < shortestLength) {
       shortest = order;
       shortestLength = length;
     }
   }
-  draw(shortest, cells);
+  if (shortest == Order::ByColour) {
+    resume(byColour);
+  } else {
+    out_.resize(start);
+    resume(before);
+    draw(shortest, cells);
+  }
   shown_ = cells;
 }
 
-// Every cell to draw, again for each order tried.
-void FrameRenderer::markPending(const CellBuffer& cells) {
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    int offset = cell * 2;
-    pending_[cell] = everyCell_ || shown_[offset] != cells[offset] ||
-                     shown_[offset + 1] != cells[offset + 1];
-  }
+// What drawing in the order would write, added up without writing it, and only until it is as
+// long as `limit`: an order no shorter than another is not chosen.
+std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells, std::size_t limit) {
+  measuring_ = true;
+  measured_ = 0;
+  measureLimit_ = limit;
+  draw(order, cells);
+  measuring_ = false;
+  return measured_;
 }
 
-// What drawing in the order would take, the bytes taken back once counted. Screen order's
-// are taken back run by run: often the longest, it would touch pages of the buffer that no
-// frame drawn needs.
-std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells) {
-  const std::size_t start = out_.size();
-  const CursorPosition cursorBefore = cursor_;
-  const std::optional<std::uint8_t> penBefore = pen_;
-  std::size_t length = 0;
-  if (order == Order::Screen) {
-    markPending(cells);
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (!pending_[cell]) continue;
-      drawRun(cell, cells);
-      length += out_.size() - start;
-      out_.resize(start);
-    }
-  } else {
-    draw(order, cells);
-    length = out_.size() - start;
-    out_.resize(start);
-  }
-  cursor_ = cursorBefore;
-  pen_ = penBefore;
-  return length;
-}
+bool FrameRenderer::measuredEnough() const { return measuring_ && measured_ >= measureLimit_; }
 
 void FrameRenderer::draw(Order order, const CellBuffer& cells) {
-  markPending(cells);
+  changed_.markAllPending();
   if (order == Order::Screen) {
     for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (pending_[cell]) drawRun(cell, cells);
+      if (changed_.pending(cell)) drawRun(cell, cells, true);
     }
     return;
   }
   drawByColour(cells, order == Order::ByColourNearestFirst);
 }
 
-// One colour after the other, the current pen first, each in screen order: from the top, or
-// from the cell the cursor reaches most cheaply, round to the cells before it.
+// One colour after the other, the current pen first, then in the order of their first cells.
 void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
-  constexpr int kCells = kScreenRows * kScreenColumns;
-  std::array<bool, 256> drawn{};
-  auto drawColour = [&](std::uint8_t attribute) {
-    drawn[attribute] = true;
-    const int first = nearestFirst ? nearestCell(attribute, cells) : 0;
-    for (int step = 0; step < kCells; ++step) {
-      int cell = (first + step) % kCells;
-      if (pending_[cell] && cells[cell * 2 + 1] == attribute) drawRun(cell, cells);
-    }
-  };
-  if (pen_) drawColour(*pen_);
-  for (int cell = 0; cell < kCells; ++cell) {
-    std::uint8_t attribute = cells[cell * 2 + 1];
-    if (pending_[cell] && !drawn[attribute]) drawColour(attribute);
+  const std::optional<std::uint8_t> firstPen = pen_;
+  if (firstPen) drawColour(*firstPen, cells, nearestFirst);
+  for (std::uint8_t attribute : changed_.attributes()) {
+    if (attribute != firstPen) drawColour(attribute, cells, nearestFirst);
   }
 }
 
-// The cell to draw in the colour that the cursor moves to in the fewest bytes.
-int FrameRenderer::nearestCell(std::uint8_t attribute, const CellBuffer& cells) {
-  const std::size_t start = out_.size();
-  const CursorPosition cursorBefore = cursor_;
-  int nearest = 0;
+// The colour's cells in screen order: from the top, or from the cell the cursor reaches most
+// cheaply, round to the cells before it.
+void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst) {
+  if (measuredEnough()) return;
+  const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
+  const std::size_t start = nearestFirst ? nearestStart(attribute, ofColour, cells) : 0;
+  for (int cell : ofColour.subspan(start)) {
+    if (changed_.pending(cell)) drawRun(cell, cells, true);
+  }
+  if (start == 0) return;
+  // Come round to the row it started in, the cells after a run there may be drawn already, so
+  // the run is found anew.
+  const int startRow = ofColour[start] / kScreenColumns;
+  for (int cell : ofColour.first(start)) {
+    if (changed_.pending(cell)) drawRun(cell, cells, cell / kScreenColumns != startRow);
+  }
+}
+
+// That order is drawn only once measured whole, from the same cursor and pen for each colour:
+// the cells found nearest while it was measured are those to draw from.
+std::size_t FrameRenderer::nearestStart(std::uint8_t attribute,
+                                        std::span<const std::uint16_t> ofColour,
+                                        const CellBuffer& cells) {
+  if (measuring_) {
+    nearestStarts_[attribute] = static_cast<std::uint16_t>(nearestCell(ofColour, cells));
+  }
+  return nearestStarts_[attribute];
+}
+
+// Where among the colour's cells, none of them drawn yet, is the one that the cursor moves to
+// in the fewest bytes.
+std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
+                                       const CellBuffer& cells) const {
+  std::size_t nearest = 0;
   std::size_t shortest = std::numeric_limits<std::size_t>::max();
-  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    if (!pending_[cell] || cells[cell * 2 + 1] != attribute) continue;
-    moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
-    if (out_.size() - start < shortest) {
-      nearest = cell;
-      shortest = out_.size() - start;
+  for (std::size_t at = 0; at < ofColour.size() && shortest > 0; ++at) {
+    const int cell = ofColour[at];
+    const std::size_t length =
+        shortestMove(cell / kScreenColumns, cell % kScreenColumns, cells).length;
+    if (length < shortest) {
+      nearest = at;
+      shortest = length;
     }
-    out_.resize(start);
-    cursor_ = cursorBefore;
   }
   return nearest;
 }
 
-void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
-  moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
-  appendAttributeChange(out_, pen_, cells[cell * 2 + 1], capabilities_.colours);
-  pen_ = cells[cell * 2 + 1];
-  const Run run = runFrom(cell, cells);
-  for (int each = cell; each < cell + run.count; ++each) pending_[each] = false;
-  writeRun(run, cells[cell * 2]);
+// Moves to the cell, changes the pen and draws the run from it; while an order is measured,
+// only adds up the lengths of those. A run depends on which cells after it in the row are still
+// to draw: unless some of them are drawn already, it is that of every order, found once a frame.
+void FrameRenderer::drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder) {
+  if (measuredEnough()) return;
+  const int row = cell / kScreenColumns;
+  const int column = cell % kScreenColumns;
+  const std::uint8_t character = cells[cell * 2];
+  const std::uint8_t attribute = cells[cell * 2 + 1];
+  const Run run = runOfEveryOrder ? runFoundFrom(cell, cells) : runFrom(cell, cells);
+  if (measuring_) {
+    measured_ += shortestMove(row, column, cells).length;
+    measured_ += penChangeLength(attribute);
+    measured_ += runLength(run, character);
+    cursor_ = {true, true, row, column};
+  } else {
+    moveCursorTo(row, column, cells);
+    if (pen_ != attribute) appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
+    writeRun(run, character);
+  }
+  pen_ = attribute;
+  changed_.markDrawn(cell, run.count);
+  moveAlong(run);
+}
+
+FrameRenderer::Run FrameRenderer::runFoundFrom(int cell, const CellBuffer& cells) {
+  Run& found = runs_[cell];
+  if (found.count == 0) found = runFrom(cell, cells);
+  return found;
 }
 
 // The shortest way to draw the cell and those after it in the row that are alike, up to the
@@ -191,36 +236,35 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
     const int at = next * 2;
     bool same = cells[at] == cells[offset] && cells[at + 1] == cells[offset + 1];
     bool shown = shown_[at] == cells[at] && shown_[at + 1] == cells[at + 1];
-    if (!same || (!pending_[next] && !shown)) break;
+    bool pending = changed_.pending(next);
+    if (!same || (!pending && !shown)) break;
     ++alike;
-    if (pending_[next]) needed = alike;
-    if (pending_[next] && stretch == alike - 1) stretch = alike;
+    if (pending) needed = alike;
+    if (pending && stretch == alike - 1) stretch = alike;
   }
   const auto count = static_cast<std::size_t>(needed);
-  const std::size_t written = glyph(cells[offset]).size();
+  const std::size_t written = glyphLengths_[cells[offset]];
   // Writing stops at the first cell that shows it already; a repeat or an erase is worth it
   // when shorter than writing every cell up to the last to draw, moving being no shorter.
-  Run best{Run::Way::Written, stretch};
+  Run best = runOf(Run::Way::Written, stretch);
   std::size_t shortest = written * count;
-  auto consider = [&](Run run, std::size_t length) {
+  auto consider = [&](Run::Way way, std::size_t length) {
     if (length < shortest) {
-      best = run;
+      best = runOf(way, needed);
       shortest = length;
     }
   };
   if (needed >= 2 && !sequences_.repeats[count].empty()) {
-    consider({Run::Way::Repeated, needed}, written + sequences_.repeats[count].size());
+    consider(Run::Way::Repeated, written + sequences_.repeats[count].size());
   }
   if (!erasable(cells[offset], cells[offset + 1])) return best;
   // Erasing leaves the cursor at the run's start: the step over it counts as well.
   std::string_view erase = sequences_.eraseCharacters[count];
-  if (!erase.empty()) {
-    consider({Run::Way::Erased, needed}, erase.size() + sequences_.right[count].size());
-  }
+  if (!erase.empty()) consider(Run::Way::Erased, erase.size() + sequences_.right[count].size());
   // Erasing to the row's end keeps the cursor's place known, which the last column does not.
   std::string_view eraseLine = sequences_.eraseLine;
   if (cell + alike == rowEnd && !eraseLine.empty() && eraseLine.size() <= shortest) {
-    return {Run::Way::ErasedToRowEnd, alike};
+    return runOf(Run::Way::ErasedToRowEnd, alike);
   }
   return best;
 }
@@ -237,126 +281,107 @@ void FrameRenderer::writeRun(const Run& run, std::uint8_t character) {
       break;
     case Run::Way::Erased:
       out_ += sequences_.eraseCharacters[count];
-      return;
+      break;
     case Run::Way::ErasedToRowEnd:
       out_ += sequences_.eraseLine;
-      return;
+      break;
   }
+}
+
+std::size_t FrameRenderer::runLength(const Run& run, std::uint8_t character) const {
+  const auto count = static_cast<std::size_t>(run.count);
+  switch (run.way) {
+    case Run::Way::Written:
+      return glyphLengths_[character] * count;
+    case Run::Way::Repeated:
+      return glyphLengths_[character] + sequences_.repeats[count].size();
+    case Run::Way::Erased:
+      return sequences_.eraseCharacters[count].size();
+    case Run::Way::ErasedToRowEnd:
+      return sequences_.eraseLine.size();
+  }
+  return 0;
+}
+
+// Writing moves the cursor on over the run; erasing leaves it where it was.
+void FrameRenderer::moveAlong(const Run& run) {
+  if (run.way != Run::Way::Written && run.way != Run::Way::Repeated) return;
   cursor_.column += run.count;
   // After the last column the cursor either stays there or waits to wrap, depending on the
   // terminal: only the row is known.
   if (cursor_.column == kScreenColumns) cursor_.known = false;
 }
 
-// A blank the terminal can erase to: erased cells take the pen's colours, but terminals differ
-// in whether they keep its bold and blink, so pens with either are written.
-bool FrameRenderer::erasable(std::uint8_t character, std::uint8_t attribute) const {
+// Written aside to be counted: the pen changes only a few times a frame.
+std::size_t FrameRenderer::penChangeLength(std::uint8_t attribute) {
+  if (pen_ == attribute) return 0;
+  penChange_.clear();
+  appendAttributeChange(penChange_, pen_, attribute, capabilities_.colours);
+  return penChange_.size();
+}
+
+// Erased cells take the pen's colours, but terminals differ in whether they keep its bold and
+// blink, so pens with either are written.
+bool FrameRenderer::erasesIn(std::uint8_t attribute) const {
   bool bold = capabilities_.colours == ColourMode::Ansi8 && (attribute & 0x08) != 0;
   bool blink = (attribute & 0x80) != 0;
-  return sequences_.erasesInBackground && !bold && !blink && glyph(character) == " ";
+  return sequences_.erasesInBackground && !bold && !blink;
 }
 
 void FrameRenderer::moveCursorTo(int row, int column, const CellBuffer& cells) {
-  if (cursor_.known && cursor_.row == row && cursor_.column == column) return;
-  std::size_t absolute = sequences_.cursorAddresses.length(row, column);
-  std::optional<RelativeMove> relative = relativeMove(row, column);
-  bool relativeIsShorter = relative && relative->length() < absolute;
-  std::size_t shortest = relativeIsShorter ? relative->length() : absolute;
-  std::optional<std::size_t> rewrite = rewriteLength(row, column, cells);
-  if (rewrite && *rewrite < shortest) {
-    for (int skipped = cursor_.column; skipped < column; ++skipped) {
-      out_ += glyph(cells[cellOffset(row, skipped)]);
+  switch (shortestMove(row, column, cells).way) {
+    case Move::Way::None:
+      return;
+    case Move::Way::Rewritten:
+      for (int skipped = cursor_.column; skipped < column; ++skipped) {
+        out_ += glyph(cells[cellOffset(row, skipped)]);
+      }
+      break;
+    case Move::Way::Relative: {
+      const RelativeMove move = relativeMoves_.shortest(cursor_, row, column);
+      out_ += move.vertical;
+      out_ += move.carriageReturn;
+      out_ += move.horizontal;
+      break;
     }
-  } else if (relativeIsShorter) {
-    out_ += relative->vertical;
-    out_ += relative->carriageReturn;
-    out_ += relative->horizontal;
-  } else {
-    sequences_.cursorAddresses.appendTo(out_, row, column);
+    case Move::Way::Absolute:
+      sequences_.cursorAddresses.appendTo(out_, row, column);
+      break;
   }
   cursor_ = {true, true, row, column};
 }
 
-// The shortest move from the cursor's row; nullopt when the row is unknown or the terminal
-// lacks a move.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::relativeMove(int row, int column) const {
-  if (!cursor_.rowKnown) return std::nullopt;
-  std::optional<RelativeMove> byParts = partsMove(row, column);
-  std::optional<RelativeMove> byLine = nextLineMove(row, column);
-  if (byLine && (!byParts || byLine->length() < byParts->length())) return byLine;
-  return byParts;
-}
-
-// By rows, then within the row.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::partsMove(int row, int column) const {
-  RelativeMove move;
-  if (row != cursor_.row) {
-    move.vertical = verticalMove(row);
-    if (move.vertical.empty()) return std::nullopt;
+// Writing again the cells passed when that is shorter than moving, a relative move when shorter
+// than the absolute one.
+FrameRenderer::Move FrameRenderer::shortestMove(int row, int column,
+                                                const CellBuffer& cells) const {
+  if (cursor_.known && cursor_.row == row && cursor_.column == column) {
+    return {Move::Way::None, 0};
   }
-  bool stays = cursor_.known && column == cursor_.column;
-  if (!stays && !horizontalMove(column, move)) return std::nullopt;
+  Move move{Move::Way::Absolute, absoluteLengths_[row * kScreenColumns + column]};
+  const std::size_t relative = relativeMoves_.shortestLength(cursor_, row, column);
+  if (relative < move.length) move = {Move::Way::Relative, relative};
+  if (row != cursor_.row) return move;  // most cells measured, and no rewriting reaches them
+  const std::optional<std::size_t> rewrite = rewriteLength(row, column, cells, move.length);
+  if (rewrite) move = {Move::Way::Rewritten, *rewrite};
   return move;
 }
 
-// Down a row, back to its start and on to the column.
-std::optional<FrameRenderer::RelativeMove> FrameRenderer::nextLineMove(int row, int column) const {
-  std::string_view onward = sequences_.right[column];
-  if (row != cursor_.row + 1 || sequences_.lineDown.empty() ||
-      sequences_.carriageReturn.empty() || (column != 0 && onward.empty())) {
-    return std::nullopt;
-  }
-  return RelativeMove{sequences_.lineDown, sequences_.carriageReturn, onward};
-}
-
-namespace {
-
-// The shorter of two moves, the first when they tie; an empty one is a move the terminal lacks.
-std::string_view shorterMove(std::string_view first, std::string_view second) {
-  if (first.empty()) return second;
-  return !second.empty() && second.size() < first.size() ? second : first;
-}
-
-}  // namespace
-
-std::string_view FrameRenderer::verticalMove(int row) const {
-  int rows = row - cursor_.row;
-  return shorterMove(rows > 0 ? sequences_.down[rows] : sequences_.up[-rows],
-                     sequences_.toRow[row]);
-}
-
-// The shortest move to the column within the row: by columns, to the column, or back to the
-// row's start and on from there, which is all that works once the column is unknown.
-bool FrameRenderer::horizontalMove(int column, RelativeMove& move) const {
-  std::string_view best = sequences_.toColumn[column];
-  if (cursor_.known) {
-    int columns = column - cursor_.column;
-    best = shorterMove(columns > 0 ? sequences_.right[columns] : sequences_.left[-columns], best);
-  }
-  std::string_view onward = sequences_.right[column];
-  bool fromStart = !sequences_.carriageReturn.empty() && (column == 0 || !onward.empty());
-  if (fromStart &&
-      (best.empty() || sequences_.carriageReturn.size() + onward.size() < best.size())) {
-    move.carriageReturn = sequences_.carriageReturn;
-    move.horizontal = onward;
-    return true;
-  }
-  move.horizontal = best;
-  return !best.empty();
-}
-
 // The bytes that step the cursor forward along its row by writing again the cells it passes,
-// which is possible only when they all have the current pen.
+// when fewer than `shorterThan`; possible only when they all have the current pen.
 std::optional<std::size_t> FrameRenderer::rewriteLength(int row, int column,
-                                                        const CellBuffer& cells) const {
+                                                        const CellBuffer& cells,
+                                                        std::size_t shorterThan) const {
   if (!pen_ || !cursor_.known || row != cursor_.row || column <= cursor_.column) {
     return std::nullopt;
   }
+  // Every glyph takes a byte at least, so a long stretch is not worth adding up.
+  if (static_cast<std::size_t>(column - cursor_.column) >= shorterThan) return std::nullopt;
   std::size_t length = 0;
   for (int skipped = cursor_.column; skipped < column; ++skipped) {
     int offset = cellOffset(row, skipped);
-    if (cells[offset + 1] != *pen_) return std::nullopt;
-    length += glyph(cells[offset]).size();
+    length += glyphLengths_[cells[offset]];
+    if (cells[offset + 1] != *pen_ || length >= shorterThan) return std::nullopt;
   }
   return length;
 }

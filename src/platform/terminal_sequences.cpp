@@ -180,14 +180,10 @@ void CursorAddresses::appendTo(std::string& out, int row, int column) const {
   out += suffix_;
 }
 
+// Decimal numbers only grow longer, so the move to the last cell is the longest.
 std::size_t CursorAddresses::longest() const {
-  std::size_t length = 0;
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      length = std::max(length, this->length(row, column));
-    }
-  }
-  return length;
+  if (decimal_) return length(kScreenRows - 1, kScreenColumns - 1);
+  return everyCell_.longest();
 }
 
 void SequenceList::append(std::string_view sequence) {

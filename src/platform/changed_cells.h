@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "console/screen_display.h"
+
+// The cells a frame changes, found once and sorted by attribute: every drawing order the
+// renderer tries starts again from the same cells, and drawing one colour visits only its own.
+class ChangedCells {
+ public:
+  static constexpr int kCells = kScreenRows * kScreenColumns;
+
+  // The cells of `cells` that differ from `shown`, or all of them.
+  void find(const CellBuffer& cells, const CellBuffer& shown, bool everyCell);
+
+  // Every changed cell still to draw, as at the start of an order.
+  void markAllPending() { pending_ = changed_; }
+  bool pending(int cell) const { return pending_[cell]; }
+  // Most runs are one cell, cleared so without a call to fill the rest.
+  void markDrawn(int first, int count) {
+    pending_[first] = false;
+    for (int cell = first + 1; cell < first + count; ++cell) pending_[cell] = false;
+  }
+
+  // Every changed cell, one attribute's after another.
+  std::span<const std::uint16_t> all() const { return {byAttribute_.data(), count_}; }
+  // The changed cells of the attribute, in screen order.
+  std::span<const std::uint16_t> ofAttribute(std::uint8_t attribute) const {
+    return {byAttribute_.data() + starts_[attribute], counts_[attribute]};
+  }
+  // The attributes of the changed cells, in the order of their first cells.
+  std::span<const std::uint8_t> attributes() const { return {attributes_.data(), attributeCount_}; }
+
+ private:
+  std::array<bool, kCells> changed_{};
+  std::array<bool, kCells> pending_{};
+  std::size_t count_ = 0;
+  std::array<std::uint16_t, kCells> byAttribute_{};
+  std::array<std::uint16_t, 256> starts_{};  // where each attribute's cells begin in byAttribute_
+  std::array<std::uint16_t, 256> counts_{};
+  std::array<std::uint8_t, 256> attributes_{};
+  std::size_t attributeCount_ = 0;
+};
