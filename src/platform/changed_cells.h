@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,10 +20,8 @@ class ChangedCells {
   // Every changed cell still to draw, as at the start of an order.
   void markAllPending() { pending_ = changed_; }
   bool pending(int cell) const { return pending_[cell]; }
-  // Most runs are one cell, cleared so without a call to fill the rest.
   void markDrawn(int first, int count) {
-    pending_[first] = false;
-    for (int cell = first + 1; cell < first + count; ++cell) pending_[cell] = false;
+    for (int cell = first; cell < first + count; ++cell) pending_[cell] = false;
   }
 
   // Every changed cell, one attribute's after another.
@@ -35,8 +34,8 @@ class ChangedCells {
   std::span<const std::uint8_t> attributes() const { return {attributes_.data(), attributeCount_}; }
 
  private:
-  std::array<bool, kCells> changed_{};
-  std::array<bool, kCells> pending_{};
+  std::bitset<kCells> changed_;  // bits, not bools: the renderer's state is kept small
+  std::bitset<kCells> pending_;
   std::size_t count_ = 0;
   std::array<std::uint16_t, kCells> byAttribute_{};
   std::array<std::uint16_t, 256> starts_{};  // where each attribute's cells begin in byAttribute_

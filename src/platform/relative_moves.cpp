@@ -2,8 +2,8 @@
 
 namespace {
 
-std::size_t lengthOf(std::string_view move) {
-  return move.empty() ? RelativeMoves::kLacking : move.size();
+std::uint16_t lengthOf(std::string_view move) {
+  return static_cast<std::uint16_t>(move.empty() ? RelativeMoves::kLacking : move.size());
 }
 
 }  // namespace
@@ -21,8 +21,8 @@ RelativeMoves::RelativeMoves(const TerminalSequences& sequences) : sequences_(se
   const std::size_t lineDown = lengthOf(sequences.lineDown);
   for (int column = 0; column < kScreenColumns; ++column) {
     toColumn_[column] = lengthOf(sequences.toColumn[column]);
-    fromStart_[column] = fromStartLength(column);
-    nextLine_[column] = lineDown + fromStart_[column];
+    fromStart_[column] = static_cast<Length>(fromStartLength(column));
+    nextLine_[column] = static_cast<Length>(lineDown + fromStart_[column]);
   }
 }
 

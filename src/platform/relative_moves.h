@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -28,8 +29,9 @@ struct RelativeMove {
 // without being written: the renderer measures many more moves than it writes.
 class RelativeMoves {
  public:
-  // The length of a move the terminal lacks; any sum with it is at least as long.
-  static constexpr std::size_t kLacking = std::numeric_limits<std::size_t>::max() / 4;
+  // The length of a move the terminal lacks; any sum with it is at least as long. Small, so
+  // that the tables of lengths take two bytes an entry: three of it still fit.
+  static constexpr std::size_t kLacking = std::size_t{1} << 14;
 
   explicit RelativeMoves(const TerminalSequences& sequences);
 
@@ -57,12 +59,13 @@ class RelativeMoves {
 
   const TerminalSequences& sequences_;
   // The lengths of the sequences, kLacking where the terminal has none.
-  std::array<std::size_t, 2 * kScreenRows - 1> byRows_{};  // by rows moved + kScreenRows - 1
-  std::array<std::size_t, kScreenRows> toRow_{};
-  std::array<std::size_t, 2 * kScreenColumns - 1> byColumns_{};  // likewise
-  std::array<std::size_t, kScreenColumns> toColumn_{};
-  std::array<std::size_t, kScreenColumns> fromStart_{};  // a carriage return and on
-  std::array<std::size_t, kScreenColumns> nextLine_{};   // a row down, then from its start
+  using Length = std::uint16_t;
+  std::array<Length, 2 * kScreenRows - 1> byRows_{};  // by rows moved + kScreenRows - 1
+  std::array<Length, kScreenRows> toRow_{};
+  std::array<Length, 2 * kScreenColumns - 1> byColumns_{};  // likewise
+  std::array<Length, kScreenColumns> toColumn_{};
+  std::array<Length, kScreenColumns> fromStart_{};  // a carriage return and on
+  std::array<Length, kScreenColumns> nextLine_{};   // a row down, then from its start
 };
 
 // By rows and then within the row, or down a row to its start and on; of two moves the first
@@ -85,7 +88,7 @@ inline RelativeMoves::Plan RelativeMoves::partsPlan(const CursorPosition& from, 
   if (row != from.row) {
     const std::size_t byRows = byRows_[row - from.row + kScreenRows - 1];
     plan.vertical = toRow_[row] < byRows ? Vertical::ToRow : Vertical::ByRows;
-    plan.length = std::min(toRow_[row], byRows);
+    plan.length = std::min<std::size_t>(toRow_[row], byRows);
   }
   if (from.known && column == from.column) return plan;
   plan.horizontal = Horizontal::ToColumn;
