@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <queue>
-#include <random>
 #include <string_view>
 #include <vector>
 
-#include "emulator_frame.h"
-#include "harness/emulated_terminal.h"
+#include "emulated_screen.h"
 #include "least_bytes.h"
 #include "random_rendering.h"
 
@@ -126,45 +123,17 @@ TEST(LeastMoveBytes, IsTheShortestSequenceOfMoves) {
   EXPECT_EQ(checked, graph.nodes() * rows * columns);
 }
 
-// The emulator the bench reads the screen from, fed bytes directly.
-class RenderedTerminal {
- public:
-  RenderedTerminal(int rows, int columns)
-      : terminal_(newEmulator(rows, columns, ignoreReply, kCallbacks, this)) {}
-  ~RenderedTerminal() { vterm_free(terminal_); }
-  RenderedTerminal(const RenderedTerminal&) = delete;
-  RenderedTerminal& operator=(const RenderedTerminal&) = delete;
-
-  void feed(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
-  ScreenFrame frame() const { return emulatorFrame(terminal_, cursor_); }
-
- private:
-  static void ignoreReply(const char*, std::size_t, void*) {}
-  static int property(VTermProp property, VTermValue* value, void* user) {
-    CursorLook& cursor = static_cast<RenderedTerminal*>(user)->cursor_;
-    if (property == VTERM_PROP_CURSORVISIBLE) cursor.visible = value->boolean;
-    if (property == VTERM_PROP_CURSORSHAPE) cursor.shape = value->number;
-    if (property == VTERM_PROP_CURSORBLINK) cursor.blinking = value->boolean;
-    return 1;
-  }
-  static constexpr VTermScreenCallbacks kCallbacks{nullptr, nullptr, nullptr, property,
-                                                   nullptr, nullptr, nullptr, nullptr};
-
-  VTerm* terminal_;
-  CursorLook cursor_;
-};
-
 // No frame the renderer writes, read back as the bench reads the screen, is shorter than the
 // bound on it.
 TEST(LeastUpdateBytes, NoFrameOfTheRendererGoesBelowIt) {
   RandomRendering rendering(2026);
-  RenderedTerminal terminal(25, 80);
+  EmulatedScreen screen(25, 80);
   int checked = 0;
   for (int step = 0; step < 120; ++step) {
-    const ScreenFrame before = terminal.frame();
+    const ScreenFrame before = screen.frame();
     const std::string_view bytes = rendering.next(step);
-    terminal.feed(bytes);
-    ASSERT_GE(bytes.size(), leastUpdateBytes(before, terminal.frame())) << "step " << step;
+    screen.feed(bytes);
+    ASSERT_GE(bytes.size(), leastUpdateBytes(before, screen.frame())) << "step " << step;
     ++checked;
   }
   EXPECT_EQ(checked, 120);
