@@ -17,6 +17,8 @@ class EmulatedScreen {
 
   void feed(std::string_view bytes);
   ScreenFrame frame() const;
+  int cursorRow() const;
+  int cursorColumn() const;
 
  private:
   CursorLook cursor_;  // before the emulator, which reports to it as it starts
