@@ -52,6 +52,12 @@ ScreenFrame emulatorFrame(VTerm* terminal, const CursorLook& cursor) {
   frame.pen.background = rgbOf(reverse.boolean ? foreground.color : background.color);
   frame.pen.bold = bold.boolean;
   frame.pen.blink = blink.boolean;
+  VTermColor defaultForeground;
+  VTermColor defaultBackground;
+  vterm_state_get_default_colors(state, &defaultForeground, &defaultBackground);
+  vterm_state_convert_color_to_rgb(state, &defaultForeground);
+  vterm_state_convert_color_to_rgb(state, &defaultBackground);
+  frame.resetPen = {rgbOf(defaultForeground), rgbOf(defaultBackground), false, false};
   VTermPos position;
   vterm_state_get_cursorpos(state, &position);
   frame.cursorRow = position.row + 1;

@@ -21,7 +21,9 @@ std::size_t leastMoveBytes(const CursorPlace& from, int row, int column, int row
 
 // The fewest bytes any update from `before` to `after` can take, a bound that no real update
 // goes below, over the moves above, SGR changes from the current pen (only the parts that
-// differ, or a reset and the whole pen; colours in 24-bit form or as the fixed 256-colour entry
-// that is exactly the colour), characters, repeats ("\e[nb") and erasing in the current
-// background ("\e[K", "\e[J", "\e[nX"). How it is counted is set out in least_bytes.cpp.
+// differ, or a reset to the terminal's default colours and the parts that differ from those;
+// colours in 24-bit form or as the fixed 256-colour entry that is exactly the colour),
+// characters, repeats ("\e[nb") of the character just written over cells that show it
+// afterwards, erasing in the current background ("\e[nX", "\e[K", "\e[1K", "\e[2K", "\e[J",
+// "\e[1J", "\e[2J") and the cursor's look. How it is counted is set out in least_bytes.cpp.
 std::size_t leastUpdateBytes(const ScreenFrame& before, const ScreenFrame& after);

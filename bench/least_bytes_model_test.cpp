@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <queue>
-#include <random>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "emulator_frame.h"
-#include "harness/emulated_terminal.h"
+#include "editor_page_rendering.h"
+#include "emulated_screen.h"
 #include "least_bytes.h"
 #include "random_rendering.h"
+#include "random_updates.h"
 
 namespace {
 
@@ -126,48 +127,75 @@ TEST(LeastMoveBytes, IsTheShortestSequenceOfMoves) {
   EXPECT_EQ(checked, graph.nodes() * rows * columns);
 }
 
-// The emulator the bench reads the screen from, fed bytes directly.
-class RenderedTerminal {
- public:
-  RenderedTerminal(int rows, int columns)
-      : terminal_(newEmulator(rows, columns, ignoreReply, kCallbacks, this)) {}
-  ~RenderedTerminal() { vterm_free(terminal_); }
-  RenderedTerminal(const RenderedTerminal&) = delete;
-  RenderedTerminal& operator=(const RenderedTerminal&) = delete;
-
-  void feed(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
-  ScreenFrame frame() const { return emulatorFrame(terminal_, cursor_); }
-
- private:
-  static void ignoreReply(const char*, std::size_t, void*) {}
-  static int property(VTermProp property, VTermValue* value, void* user) {
-    CursorLook& cursor = static_cast<RenderedTerminal*>(user)->cursor_;
-    if (property == VTERM_PROP_CURSORVISIBLE) cursor.visible = value->boolean;
-    if (property == VTERM_PROP_CURSORSHAPE) cursor.shape = value->number;
-    if (property == VTERM_PROP_CURSORBLINK) cursor.blinking = value->boolean;
-    return 1;
-  }
-  static constexpr VTermScreenCallbacks kCallbacks{nullptr, nullptr, nullptr, property,
-                                                   nullptr, nullptr, nullptr, nullptr};
-
-  VTerm* terminal_;
-  CursorLook cursor_;
-};
-
 // No frame the renderer writes, read back as the bench reads the screen, is shorter than the
-// bound on it.
-TEST(LeastUpdateBytes, NoFrameOfTheRendererGoesBelowIt) {
-  RandomRendering rendering(2026);
-  RenderedTerminal terminal(25, 80);
+// bound on it; for two runs of random screens, each a test of its own.
+class RendererFrames : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RendererFrames, NoneGoesBelowTheLeast) {
+  constexpr int kSteps = 100;
+  RandomRendering rendering(GetParam());
+  EmulatedScreen screen(25, 80);
   int checked = 0;
-  for (int step = 0; step < 120; ++step) {
-    const ScreenFrame before = terminal.frame();
+  for (int step = 0; step < kSteps; ++step) {
+    const ScreenFrame before = screen.frame();
     const std::string_view bytes = rendering.next(step);
-    terminal.feed(bytes);
-    ASSERT_GE(bytes.size(), leastUpdateBytes(before, terminal.frame())) << "step " << step;
+    screen.feed(bytes);
+    ASSERT_GE(bytes.size(), leastUpdateBytes(before, screen.frame())) << "step " << step;
     ++checked;
   }
-  EXPECT_EQ(checked, 120);
+  EXPECT_EQ(checked, kSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RendererFrames, ::testing::Values(2026u, 2027u));
+
+// Nor is any frame of the editor's own pages.
+TEST(LeastUpdateBytes, NoFrameOfTheEditorsPagesGoesBelowIt) {
+  constexpr int kSteps = 60;
+  EditorPageRendering rendering(7);
+  EmulatedScreen screen(25, 80);
+  int checked = 0;
+  for (int step = 0; step < kSteps; ++step) {
+    const ScreenFrame before = screen.frame();
+    const std::string_view bytes = rendering.next();
+    screen.feed(bytes);
+    ASSERT_GE(bytes.size(), leastUpdateBytes(before, screen.frame())) << "step " << step;
+    ++checked;
+  }
+  EXPECT_EQ(checked, kSteps);
+}
+
+// The bytes with the escape as "\e" and other control characters in hexadecimal.
+std::string shown(std::string_view bytes) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string text;
+  for (const char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\x1b') {
+      text += "\\e";
+    } else if (code < 0x20) {
+      text += {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Nor is any short update made at random of the sequences the bound is counted over, on
+// screens small enough for its parts to meet often.
+TEST(LeastUpdateBytes, NoUpdateOfTheListedSequencesGoesBelowIt) {
+  constexpr int kUpdates = 1500;
+  int checked = 0;
+  for (const auto& [rows, columns] : {std::pair{4, 8}, std::pair{6, 12}, std::pair{10, 30}}) {
+    RandomUpdates updates(static_cast<unsigned>(rows * columns), rows, columns);
+    for (int index = 0; index < kUpdates; ++index) {
+      const UpdateSample sample = updates.next();
+      ASSERT_GE(sample.bytes.size(), leastUpdateBytes(sample.before, sample.after))
+          << rows << " x " << columns << ": " << shown(sample.bytes);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3 * kUpdates);
 }
 
 }  // namespace

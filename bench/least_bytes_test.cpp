@@ -12,8 +12,10 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGrey{170, 170, 170};
 constexpr Rgb kBlue{0, 0, 170};
+constexpr Rgb kWhite{240, 240, 240};
 
-// A screen of blanks, grey on black, with the pen the same and the cursor hidden at the top left.
+// A screen of blanks, grey on black, with the pen the same and the cursor hidden at the top
+// left; a reset gives white on black.
 ScreenFrame blankFrame(int rows = 4, int columns = 10) {
   ScreenFrame frame;
   frame.rows = rows;
@@ -24,6 +26,7 @@ ScreenFrame blankFrame(int rows = 4, int columns = 10) {
   blank.background = kBlack;
   frame.cells.assign(static_cast<std::size_t>(rows * columns), blank);
   frame.pen = {kGrey, kBlack, false, false};
+  frame.resetPen = {kWhite, kBlack, false, false};
   frame.cursorVisible = false;
   return frame;
 }
@@ -83,13 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        0},
         // The three blanks before it rewritten, "\e[48;2;0;0;170m", then the blank: 19. The
-        // bound counts an erase in its place, "\e[48;2;0;0;170m" and "\e[X", without the
-        // move there.
+        // bound counts the background set and, as the blank may be erased, either an erase
+        // (3) or the blank written alone (1) after a move (a byte at least): the write.
         LeastBytesCase{"BlankWithOtherBackground",
                        [](ScreenFrame&, ScreenFrame& after) {
                          cellAt(after, 1, 4).background = kBlue;
                        },
-                       15 + 3},
+                       15 + 1 + 1},
         // Rewriting the two unchanged cells between the runs is shorter than "\e[2C".
         LeastBytesCase{"ShortGapRewritten",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"a  b"); }, 4},
@@ -109,15 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
         LeastBytesCase{"RepeatedCharacter",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"xxxxxxxxxx"); },
                        1 + 4},
-        // "\e[48;2;0;0;170m" then "\e[8X" erases eight cells to it: 19. The bound counts
-        // the shortest erase, 3 bytes.
+        // "\e[48;2;0;0;170m" then "\e[8X" erases eight cells to it: 19. An erase within the
+        // row that stops short of its end takes 4 bytes or more.
         LeastBytesCase{"ErasedBlanks",
                        [](ScreenFrame&, ScreenFrame& after) {
                          for (int column = 1; column <= 8; ++column) {
                            cellAt(after, 1, column).background = kBlue;
                          }
                        },
-                       15 + 3},
+                       15 + 4},
         // U+2588 is three bytes in UTF-8.
         LeastBytesCase{"WideEncoding",
                        [](ScreenFrame&, ScreenFrame& after) { put(after, 1, 1, U"\u2588"); }, 3},
@@ -168,26 +171,116 @@ TEST(LeastBytes, OneSequenceSetsTheCursorShapeAndBlinking) {
 
 // A blank that needs a new background shares its sequence with the foreground of the
 // character after it: "\e[38;2;0;0;170;48;2;0;0;170m" " x", 30 bytes. The bound counts the
-// background set once (15) and the blank and the character; the foreground it leaves out,
-// since the pen that sets the background could already be the character's.
+// background set once (15), the blank and the character, and the new foreground's parameter
+// with its separator (13), whichever SGR it comes in.
 TEST(LeastBytes, BlankReadiesThePenForTheNextCharacter) {
   ScreenFrame before = blankFrame();
   ScreenFrame after = blankFrame();
   put(after, 1, 1, U" x");
   for (int column : {1, 2}) cellAt(after, 1, column).background = kBlue;
   cellAt(after, 1, 2).foreground = kBlue;
-  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 2);
+  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 2 + 13);
 }
 
-// Switching bold and blinking off and both colours costs more than a reset ("\e[;...m") that
-// sets the colours again.
+// Switching bold and blinking off and both colours costs more than a reset ("\e[;...m"),
+// which leaves the terminal's default colours and needs only the foreground set after it:
+// "\e[;38;5;16m" x.
 TEST(LeastBytes, ResetWhenShorter) {
   ScreenFrame before = blankFrame();
   ScreenFrame after = blankFrame();
   before.pen = {kBlue, kGrey, true, true};
   put(after, 1, 1, U"x");
   cellAt(after, 1, 1).foreground = kBlack;
-  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 1 + 7 + 1 + 7 + 1 + 1);
+  EXPECT_EQ(leastUpdateBytes(before, after), 2u + 1 + 7 + 1 + 1);
+}
+
+// To the terminal's default pen the reset alone: "\e[m" x.
+TEST(LeastBytes, ResetToTheDefaultPen) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  before.pen = {kBlue, kGrey, false, false};
+  put(after, 1, 1, U"x");
+  cellAt(after, 1, 1).foreground = kWhite;
+  EXPECT_EQ(leastUpdateBytes(before, after), 3u + 1);
+}
+
+// Erasing in the background the terminal has needs no SGR: "\e[K".
+TEST(LeastBytes, ErasesInTheBackgroundTheTerminalHas) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  put(before, 1, 1, U"xxxxxxxxxx");
+  EXPECT_EQ(leastUpdateBytes(before, after), 3u);
+}
+
+// A repeat may follow the same character written just before the cells, one that does not
+// change: "x\e[9b".
+TEST(LeastBytes, RepeatsTheCharacterBeforeTheChangedCells) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  put(before, 1, 1, U"x");
+  put(after, 1, 1, U"xxxxxxxxxx");
+  EXPECT_EQ(leastUpdateBytes(before, after), 1u + 4);
+}
+
+// One repeat may go on across a cell that does not change into the next stretch: "x\e[20b"
+// takes 6. The bound counts the repeat of 21 cells (5) and no entry into the second stretch.
+TEST(LeastBytes, RepeatsAcrossACellThatDoesNotChange) {
+  ScreenFrame before = blankFrame(4, 30);
+  ScreenFrame after = blankFrame(4, 30);
+  put(before, 1, 11, U"x");
+  put(after, 1, 1, U"xxxxxxxxxxxxxxxxxxxxx");
+  EXPECT_EQ(leastUpdateBytes(before, after), 5u);
+}
+
+// After a character in the last column the cursor waits to wrap, shown there: "x".
+TEST(LeastBytes, CursorWaitingToWrapShowsInTheLastColumn) {
+  ScreenFrame before = blankFrame();
+  before.cursorVisible = true;
+  before.cursorColumn = 10;
+  ScreenFrame after = before;
+  put(after, 1, 10, U"x");
+  EXPECT_EQ(leastUpdateBytes(before, after), 1u);
+}
+
+// An erase leaves the cursor where it was, so the character after erased blanks follows a
+// move: the background set (15), "\e[9C" or "\e[9b" to pass the blanks (4), and the
+// character; the blanks then cost nothing more, passed or repeated on the way. Written, the
+// shortest takes 21: "\e[48;2;0;0;170m" " \e[8b" x.
+TEST(LeastBytes, ErasedBlanksLeaveNoWriteToFollow) {
+  ScreenFrame before = blankFrame();
+  ScreenFrame after = blankFrame();
+  for (int column = 1; column <= 10; ++column) cellAt(after, 1, column).background = kBlue;
+  put(after, 1, 10, U"x");
+  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 4 + 1);
+}
+
+// Each erase fills one stretch of a row, or runs over rows only to the screen's end or from its
+// start: rows 2 and 4 of new blanks take an erase each (3 + 3) rather than one that would cover
+// unchanged rows to be written again; with the background set: 21. The shortest update takes
+// 24: "\e[48;2;0;0;170m" LF "\e[K" LF LF "\e[K".
+TEST(LeastBytes, ErasesOneStretchEach) {
+  ScreenFrame before = blankFrame(5, 10);
+  put(before, 1, 1, U"abcdefghij");
+  put(before, 3, 1, U"klmnopqrst");
+  put(before, 5, 1, U"uvwxyzABCD");
+  ScreenFrame after = before;
+  for (const int row : {2, 4}) {
+    for (int column = 1; column <= 10; ++column) cellAt(after, row, column).background = kBlue;
+  }
+  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 3 + 3);
+}
+
+// An erase over a cell that ends up as before needs it written again afterwards: one over the
+// row (3) and the character written after a move (2) cost less than two erases, "\e[4X" and
+// "\e[K" after it (4 + 3).
+TEST(LeastBytes, ErasesOverACellToWriteItAgain) {
+  ScreenFrame before = blankFrame();
+  put(before, 1, 5, U"x");
+  ScreenFrame after = before;
+  for (int column = 1; column <= 10; ++column) {
+    if (column != 5) cellAt(after, 1, column).background = kBlue;
+  }
+  EXPECT_EQ(leastUpdateBytes(before, after), 15u + 3 + 2);
 }
 
 // Writing "b" first with the pen the terminal has, then going back for "a", takes

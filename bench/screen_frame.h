@@ -36,6 +36,9 @@ struct ScreenFrame {
   int columns = 0;
   std::vector<CellLook> cells;  // row by row
   Pen pen;
+  // What an SGR reset ("\e[m") leaves the pen: the terminal's default colours (by default the
+  // emulator's the bench reads screens from).
+  Pen resetPen{{240, 240, 240}, {0, 0, 0}, false, false};
   int cursorRow = 1;
   int cursorColumn = 1;
   bool cursorVisible = true;

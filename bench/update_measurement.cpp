@@ -1,9 +1,62 @@
 #include "update_measurement.h"
 
+#include <cstdint>
+#include <map>
+#include <utility>
+
 #include "least_bytes.h"
 #include "process_probe.h"
 
 namespace {
+
+// Two unrelated 64-bit hashes of the two screens, as one key.
+class ScreenHash {
+ public:
+  void add(std::uint64_t value) {
+    first_ = (first_ ^ value) * 0x100000001B3u;
+    second_ = (second_ + value + 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u;
+    second_ ^= second_ >> 31;
+  }
+  void add(Rgb colour) {
+    add(static_cast<std::uint64_t>(colour.red) << 16 | colour.green << 8 | colour.blue);
+  }
+  void add(const Pen& pen) {
+    add(pen.foreground);
+    add(pen.background);
+    add(static_cast<std::uint64_t>(pen.bold) << 1 | static_cast<std::uint64_t>(pen.blink));
+  }
+  void add(const ScreenFrame& frame) {
+    add(static_cast<std::uint64_t>(frame.rows) << 32 | static_cast<std::uint64_t>(frame.columns));
+    for (const CellLook& cell : frame.cells) {
+      for (const char32_t c : cell.characters) add(c);
+      add(static_cast<std::uint64_t>(cell.width));
+      add(Pen{cell.foreground, cell.background, cell.bold, cell.blink});
+    }
+    add(frame.pen);
+    add(frame.resetPen);
+    add(static_cast<std::uint64_t>(frame.cursorRow) << 32 |
+        static_cast<std::uint64_t>(frame.cursorColumn));
+    add(static_cast<std::uint64_t>(frame.cursorVisible) << 16 |
+        static_cast<std::uint64_t>(frame.cursorShape) << 1 |
+        static_cast<std::uint64_t>(frame.cursorBlinking));
+  }
+  std::pair<std::uint64_t, std::uint64_t> key() const { return {first_, second_}; }
+
+ private:
+  std::uint64_t first_ = 0xCBF29CE484222325u;
+  std::uint64_t second_ = 0;
+};
+
+// The same updates come again and again; the least of each pair of screens is counted once.
+double leastBytes(const ScreenFrame& before, const ScreenFrame& after) {
+  static std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> counted;
+  ScreenHash hash;
+  hash.add(before);
+  hash.add(after);
+  const auto [found, added] = counted.try_emplace(hash.key(), 0);
+  if (added) found->second = leastUpdateBytes(before, after);
+  return static_cast<double>(found->second);
+}
 
 double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -19,7 +72,7 @@ UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
   const auto lastByteAt = terminal.waitForUpdate(shown, kUpdateQuiet, kUpdateTimeout);
   return {secondsBetween(sentAt, lastByteAt),
           static_cast<double>(terminal.bytesReceived() - mark),
-          static_cast<double>(leastUpdateBytes(before, terminal.frame()))};
+          leastBytes(before, terminal.frame())};
 }
 
 UpdateSample measureStartUp(const SessionOptions& options,
@@ -37,5 +90,5 @@ UpdateSample measureStartUp(const SessionOptions& options,
   }
   return {secondsBetween(terminal.launchedAt(), lastByteAt),
           static_cast<double>(terminal.bytesReceived()),
-          static_cast<double>(leastUpdateBytes(before, terminal.frame()))};
+          leastBytes(before, terminal.frame())};
 }
