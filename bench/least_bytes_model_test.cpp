@@ -189,7 +189,7 @@ TEST(LeastUpdateBytes, NoUpdateOfTheListedSequencesGoesBelowIt) {
   for (const auto& [rows, columns] : {std::pair{4, 8}, std::pair{6, 12}, std::pair{10, 30}}) {
     RandomUpdates updates(static_cast<unsigned>(rows * columns), rows, columns);
     for (int index = 0; index < kUpdates; ++index) {
-      const UpdateSample sample = updates.next();
+      const RandomUpdate sample = updates.next();
       ASSERT_GE(sample.bytes.size(), leastUpdateBytes(sample.before, sample.after))
           << rows << " x " << columns << ": " << shown(sample.bytes);
       ++checked;

@@ -38,7 +38,7 @@ int RandomUpdates::pick(int count) {
   return static_cast<int>(random_() % static_cast<unsigned>(count));
 }
 
-UpdateSample RandomUpdates::next() {
+RandomUpdate RandomUpdates::next() {
   for (;;) {
     EmulatedScreen screen(rows_, columns_);
     pen_ = {kForegrounds[0], kBackgrounds[0], false, false};
@@ -46,7 +46,7 @@ UpdateSample RandomUpdates::next() {
     mustMove_ = false;
     std::vector<Repeat> drawnRepeats;
     const std::string drawn = drawSequences(screen, 40, &drawnRepeats);
-    UpdateSample sample;
+    RandomUpdate sample;
     sample.before = screen.frame();
     std::vector<Repeat> repeats;
     sample.bytes = drawSequences(screen, 1 + pick(10), &repeats);
@@ -205,7 +205,7 @@ std::string RandomUpdates::cursorLook() {
 }
 
 // Each repeat written as marks instead must leave exactly as many cells otherwise.
-bool RandomUpdates::repeatsShowAfterwards(const std::string& screen, const UpdateSample& sample,
+bool RandomUpdates::repeatsShowAfterwards(const std::string& screen, const RandomUpdate& sample,
                                           const std::vector<Repeat>& repeats) const {
   for (const Repeat& repeat : repeats) {
     const std::size_t end = sample.bytes.find('b', repeat.at + 1);

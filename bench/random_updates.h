@@ -9,7 +9,7 @@
 class EmulatedScreen;
 
 // One screen update: the screen before, the bytes, and the screen they leave.
-struct UpdateSample {
+struct RandomUpdate {
   ScreenFrame before;
   std::string bytes;
   ScreenFrame after;
@@ -23,7 +23,7 @@ class RandomUpdates {
  public:
   RandomUpdates(unsigned seed, int rows, int columns);
 
-  UpdateSample next();
+  RandomUpdate next();
 
  private:
   struct Repeat {
@@ -39,7 +39,7 @@ class RandomUpdates {
                          std::size_t offset);
   std::string erase();
   std::string cursorLook();
-  bool repeatsShowAfterwards(const std::string& screen, const UpdateSample& sample,
+  bool repeatsShowAfterwards(const std::string& screen, const RandomUpdate& sample,
                              const std::vector<Repeat>& repeats) const;
   int pick(int count);
 
