@@ -69,7 +69,7 @@ ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double 
                     const UpdateTargets& targets) {
   const double seconds = median(figure.seconds);
   const double bytes = median(figure.bytes);
-  const double least = median(figure.leastBytes);
+  const double least = median(figure.leastBytes());
   const double floorRatio = seconds / floorSeconds;
   const double leastRatio = bytes / least;
   Verdict verdict;

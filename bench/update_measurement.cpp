@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "least_bytes.h"
 #include "process_probe.h"
@@ -47,15 +49,37 @@ class ScreenHash {
   std::uint64_t second_ = 0;
 };
 
-// The same updates come again and again; the least of each pair of screens is counted once.
-double leastBytes(const ScreenFrame& before, const ScreenFrame& after) {
-  static std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> counted;
-  ScreenHash hash;
-  hash.add(before);
-  hash.add(after);
-  const auto [found, added] = counted.try_emplace(hash.key(), 0);
-  if (added) found->second = leastUpdateBytes(before, after);
-  return static_cast<double>(found->second);
+// The same updates come again and again; each pair of screens is kept and counted once.
+class ScreenPairs {
+ public:
+  std::size_t note(const ScreenFrame& before, const ScreenFrame& after) {
+    ScreenHash hash;
+    hash.add(before);
+    hash.add(after);
+    const auto [found, added] = numbers_.try_emplace(hash.key(), pairs_.size());
+    if (added) pairs_.push_back({before, after, std::nullopt});
+    return found->second;
+  }
+
+  double leastBytes(std::size_t number) {
+    Pair& pair = pairs_[number];
+    if (!pair.least) pair.least = leastUpdateBytes(pair.before, pair.after);
+    return static_cast<double>(*pair.least);
+  }
+
+ private:
+  struct Pair {
+    ScreenFrame before;
+    ScreenFrame after;
+    std::optional<std::size_t> least;
+  };
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> numbers_;
+  std::vector<Pair> pairs_;
+};
+
+ScreenPairs& screenPairs() {
+  static ScreenPairs pairs;
+  return pairs;
 }
 
 double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
@@ -63,6 +87,13 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
 }
 
 }  // namespace
+
+std::vector<double> UpdateFigure::leastBytes() const {
+  std::vector<double> least;
+  least.reserve(screens.size());
+  for (std::size_t number : screens) least.push_back(screenPairs().leastBytes(number));
+  return least;
+}
 
 UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
                         const std::function<bool()>& shown) {
@@ -72,7 +103,7 @@ UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
   const auto lastByteAt = terminal.waitForUpdate(shown, kUpdateQuiet, kUpdateTimeout);
   return {secondsBetween(sentAt, lastByteAt),
           static_cast<double>(terminal.bytesReceived() - mark),
-          leastBytes(before, terminal.frame())};
+          screenPairs().note(before, terminal.frame())};
 }
 
 UpdateSample measureStartUp(const SessionOptions& options,
@@ -90,5 +121,5 @@ UpdateSample measureStartUp(const SessionOptions& options,
   }
   return {secondsBetween(terminal.launchedAt(), lastByteAt),
           static_cast<double>(terminal.bytesReceived()),
-          leastBytes(before, terminal.frame())};
+          screenPairs().note(before, terminal.frame())};
 }
