@@ -22,16 +22,6 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
     blanks_[code] = shown == " ";
     erasingPens_[code] = erasesIn(static_cast<std::uint8_t>(code));
   }
-  // In the decimal form a move's length is its row's part and its column's, so two short
-  // tables give every cell's.
-  const CursorAddresses& addresses = sequences_.cursorAddresses;
-  for (int row = 0; row < kScreenRows; ++row) {
-    absoluteRowLengths_[row] = static_cast<std::uint16_t>(addresses.length(row, 0));
-  }
-  for (int column = 0; column < kScreenColumns; ++column) {
-    absoluteColumnExtras_[column] =
-        static_cast<std::uint16_t>(addresses.length(0, column) - addresses.length(0, 0));
-  }
   // Every move the renderer picks is at most as long as the absolute move it replaces, and
   // every run at most as long as its cells written one by one.
   std::size_t longestMove = sequences_.cursorAddresses.longest();
@@ -362,7 +352,7 @@ FrameRenderer::Move FrameRenderer::shortestMove(int row, int column,
   if (cursor_.known && cursor_.row == row && cursor_.column == column) {
     return {Move::Way::None, 0};
   }
-  Move move{Move::Way::Absolute, absoluteLength(row, column)};
+  Move move{Move::Way::Absolute, sequences_.cursorAddresses.length(row, column)};
   const std::size_t relative = relativeMoves_.shortestLength(cursor_, row, column);
   if (relative < move.length) move = {Move::Way::Relative, relative};
   if (row != cursor_.row) return move;  // most cells measured, and no rewriting reaches them

@@ -85,10 +85,6 @@ class FrameRenderer {
     return blanks_[character] && erasingPens_[attribute];
   }
   bool erasesIn(std::uint8_t attribute) const;
-  std::size_t absoluteLength(int row, int column) const {
-    if (!sequences_.cursorAddresses.decimal()) return sequences_.cursorAddresses.length(row, column);
-    return absoluteRowLengths_[row] + absoluteColumnExtras_[column];
-  }
   void moveCursorTo(int row, int column, const CellBuffer& cells);
   Move shortestMove(int row, int column, const CellBuffer& cells) const;
   std::optional<std::size_t> rewriteLength(int row, int column, const CellBuffer& cells,
@@ -104,8 +100,6 @@ class FrameRenderer {
   std::array<std::uint8_t, 256> glyphLengths_;  // by character
   std::array<bool, 256> blanks_;                // by character: its glyph is a blank
   std::array<bool, 256> erasingPens_;           // by attribute: the terminal can erase in it
-  std::array<std::uint16_t, kScreenRows> absoluteRowLengths_;       // the move to the row's start
-  std::array<std::uint16_t, kScreenColumns> absoluteColumnExtras_;  // and what a column adds
   std::string out_;
   ChangedCells changed_;
   std::array<Run, kScreenRows * kScreenColumns> runs_{};  // the frame's runs found, by cell

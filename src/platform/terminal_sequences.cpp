@@ -93,12 +93,6 @@ constexpr int kDefaultShape = 0;
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
-std::size_t digits(int value) {
-  std::size_t count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
-}
-
 void appendNumber(std::string& out, int value) {
   char text[12];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
@@ -145,6 +139,7 @@ bool CursorAddresses::fitsDecimalForm(const Address& address, int row, int colum
       prefix_ = sample.substr(0, firstAt);
       middle_ = sample.substr(firstAt + first.size(), secondAt - firstAt - first.size());
       suffix_ = sample.substr(secondAt + second.size());
+      fixedLength_ = prefix_.size() + middle_.size() + suffix_.size();
       origin_ = origin;
       columnFirst_ = columnFirst;
       decimal_ = true;
@@ -160,12 +155,6 @@ bool CursorAddresses::fitsDecimalForm(const Address& address, int row, int colum
     }
   }
   return false;
-}
-
-std::size_t CursorAddresses::length(int row, int column) const {
-  if (!decimal_) return everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)].size();
-  return prefix_.size() + middle_.size() + suffix_.size() + digits(row + origin_) +
-         digits(column + origin_);
 }
 
 void CursorAddresses::appendTo(std::string& out, int row, int column) const {

@@ -44,16 +44,22 @@ class CursorAddresses {
   // From the terminal's moves, asked for a few cells when they have the decimal form.
   explicit CursorAddresses(const Address& address);
 
-  std::size_t length(int row, int column) const;
+  // Inline: the renderer measures many more moves than it writes.
+  std::size_t length(int row, int column) const {
+    if (!decimal_) return everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)].size();
+    return fixedLength_ + digitsOf(row + origin_) + digitsOf(column + origin_);
+  }
   void appendTo(std::string& out, int row, int column) const;
   std::size_t longest() const;
   bool decimal() const { return decimal_; }
 
  private:
   bool fitsDecimalForm(const Address& address, int row, int column);
+  static std::size_t digitsOf(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
   bool decimal_ = false;
   std::string prefix_, middle_, suffix_;
+  std::size_t fixedLength_ = 0;  // of the three
   int origin_ = 0;             // what the top left is numbered
   bool columnFirst_ = false;
   SequenceList everyCell_;     // by row * columns + column, when not decimal
