@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "console/screen_display.h"
 #include "platform/frame_renderer.h"
 
@@ -7,7 +9,9 @@ class Terminal;
 class TerminalSession;
 
 // Shows the text screen's frames at the top left of a terminal window, writing each frame's
-// changes with one write.
+// changes with one write. A window made smaller than the screen shows a notice instead, since
+// the screen drawn there would wrap and scroll; the editor goes on taking keys, and the window
+// made large enough again shows the screen whole.
 class TerminalDisplay final : public ScreenDisplay {
  public:
   TerminalDisplay(Terminal& terminal, TerminalSession& session);
@@ -18,7 +22,11 @@ class TerminalDisplay final : public ScreenDisplay {
   void ringBell() override;
 
  private:
+  void showSmallWindowNotice(int rows, int columns);
+
   Terminal& terminal_;
   TerminalSession& session_;
   FrameRenderer renderer_;
+  bool windowFits_ = true;  // the program starts only in a window that fits
+  std::string notice_;
 };

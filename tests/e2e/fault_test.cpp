@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "e2e_support.h"
 #include "harness/screen_differences.h"
@@ -336,7 +339,40 @@ TEST_F(FaultTest, StopGivesTheTerminalBackAndContinueTakesItAndRedrawsEveryCell)
   EXPECT_EQ(readFile(surfacePath()), model.file);
 }
 
-TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) {
+// What a window shows of the notice: its lines cut at the window's right edge, as many as fit.
+std::vector<std::string> smallWindowNotice(int rows, int columns) {
+  std::vector<std::string> lines{"surface needs a window of at least 80 x 25;",
+                                 "this one is " + std::to_string(columns) + " x " +
+                                     std::to_string(rows) + "."};
+  lines.resize(std::min<std::size_t>(lines.size(), static_cast<std::size_t>(rows)));
+  for (std::string& line : lines) line.resize(static_cast<std::size_t>(columns), ' ');
+  return lines;
+}
+
+// Every row of the window as its text, blank rows included.
+std::vector<std::string> windowRows(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= session.rows(); ++row) {
+    rows.push_back(session.text(row, 1, session.columns()));
+  }
+  return rows;
+}
+
+bool showsOnly(const PtySession& session, const std::vector<std::string>& lines) {
+  std::vector<std::string> expected = lines;
+  expected.resize(static_cast<std::size_t>(session.rows()),
+                  std::string(static_cast<std::size_t>(session.columns()), ' '));
+  return windowRows(session) == expected;
+}
+
+class SmallWindowTest : public FaultTest,
+                        public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Drawn in a smaller window, the screen would wrap and scroll its top rows away; the notice
+// stands in for it, the keys go on working unseen, and the window made large enough again
+// shows the screen whole.
+TEST_P(SmallWindowTest, ShowsANoticeTakesKeysUnseenAndMadeLargeAgainShowsTheScreenWhole) {
+  const auto [rows, columns] = GetParam();
   EditorModel model;
   PtySession session(editorIn(directory_.path()));
   expectShown(session, model);
@@ -346,14 +382,26 @@ TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) 
   model.setMaterial(2);
   expectShown(session, model);
 
-  session.resize(20, 60);
-  ASSERT_TRUE(session.waitForText(1, 22, "TARNO SURFACE EDITOR")) << session.screenText();
+  session.resize(rows, columns);
+  const std::vector<std::string> notice = smallWindowNotice(rows, columns);
+  ASSERT_TRUE(session.waitUntil([&] { return showsOnly(session, notice); }))
+      << session.screenText();
+  ASSERT_TRUE(session.waitForQuiet(100ms));
+  EXPECT_FALSE(session.cursorVisible());
+
+  const std::size_t smallMark = session.bytesReceived();
   session.send("3");
   model.setMaterial(3);
+  session.sendKeys({Key::Right});
+  model.moveCursor(0, 1);
+  session.send("4");
+  model.setMaterial(4);
   ASSERT_TRUE(session.waitUntil([&] { return readFile(surfacePath()) == model.file; }));
+  ASSERT_TRUE(session.waitForQuiet(100ms));
+  EXPECT_EQ(session.bytesSince(smallMark), "") << "drawn in the small window";
+  EXPECT_TRUE(showsOnly(session, notice)) << session.screenText();
   EXPECT_EQ(session.processEnd(), std::nullopt);
 
-  ASSERT_TRUE(session.waitForQuiet(100ms));
   const std::size_t mark = session.bytesReceived();
   session.resize(25, 80);
   expectShown(session, model);
@@ -369,6 +417,12 @@ TEST_F(FaultTest, ResizingAndBackKeepsTheEditorRunningAndRedrawsTheWholeScreen) 
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
   EXPECT_EQ(readFile(surfacePath()), model.file);
 }
+
+// A row short, a column short, both well short, and so small that the notice is cut.
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowTest,
+                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
+                                           std::pair{20, 60}, std::pair{1, 30}),
+                         CaseName());
 
 // Writes a byte in place, as another program would, through a descriptor of its own.
 void writeByteFromOutside(const std::filesystem::path& path, off_t offset, unsigned char byte) {

@@ -32,7 +32,8 @@ namespace {
 constexpr std::string_view kEnterSequence = "\x1b[?7l";
 constexpr std::string_view kRestoreSequence = "\x1b(B\x1b[m\x1b[?7h\x1b[?12l\x1b[?25h\x1b[0 q";
 
-// A pseudo-terminal whose slave side becomes a child's standard output.
+// A pseudo-terminal whose slave side becomes a child's standard output, as large as the
+// screen: a window that could not hold it would show no frames.
 class PseudoTerminal {
  public:
   PseudoTerminal() {
@@ -40,6 +41,10 @@ class PseudoTerminal {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
     tcgetattr(slave_, &original_);
+    winsize size{};
+    size.ws_row = kScreenRows;
+    size.ws_col = kScreenColumns;
+    ioctl(slave_, TIOCSWINSZ, &size);
   }
   ~PseudoTerminal() {
     if (slave_ >= 0) close(slave_);
