@@ -30,14 +30,6 @@ void EmulatedScreen::feed(std::string_view bytes) {
 
 ScreenFrame EmulatedScreen::frame() const { return emulatorFrame(terminal_, cursor_); }
 
-int EmulatedScreen::cursorRow() const {
-  VTermPos position;
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-  return position.row + 1;
-}
+int EmulatedScreen::cursorRow() const { return cursorPosition(terminal_).row + 1; }
 
-int EmulatedScreen::cursorColumn() const {
-  VTermPos position;
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-  return position.col + 1;
-}
+int EmulatedScreen::cursorColumn() const { return cursorPosition(terminal_).col + 1; }

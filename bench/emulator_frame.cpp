@@ -58,8 +58,7 @@ ScreenFrame emulatorFrame(VTerm* terminal, const CursorLook& cursor) {
   vterm_state_convert_color_to_rgb(state, &defaultForeground);
   vterm_state_convert_color_to_rgb(state, &defaultBackground);
   frame.resetPen = {rgbOf(defaultForeground), rgbOf(defaultBackground), false, false};
-  VTermPos position;
-  vterm_state_get_cursorpos(state, &position);
+  const VTermPos position = cursorPosition(terminal);
   frame.cursorRow = position.row + 1;
   frame.cursorColumn = position.col + 1;
   frame.cursorVisible = cursor.visible;

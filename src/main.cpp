@@ -32,11 +32,12 @@
 namespace {
 
 bool terminalTooSmall(const Terminal& terminal) {
-  if (terminal.columns() >= kScreenColumns && terminal.rows() >= kScreenRows) return false;
+  const WindowSize size = terminal.windowSize();
+  if (size.holdsScreen()) return false;
   std::fprintf(stderr,
                "surface: needs a terminal of at least %d x %d, this one is %d x %d (a script "
                "runs without one: redirect both standard input and output)\n",
-               kScreenColumns, kScreenRows, terminal.columns(), terminal.rows());
+               kScreenColumns, kScreenRows, size.columns, size.rows);
   return true;
 }
 

@@ -139,14 +139,10 @@ Terminal::~Terminal() {
   if (ownsDescriptor_) close(descriptor_);
 }
 
-int Terminal::rows() const {
+WindowSize Terminal::windowSize() const {
   winsize size{};
-  return ioctl(descriptor_, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
-}
-
-int Terminal::columns() const {
-  winsize size{};
-  return ioctl(descriptor_, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+  if (ioctl(descriptor_, TIOCGWINSZ, &size) != 0) return {0, 0};
+  return {size.ws_row, size.ws_col};
 }
 
 void Terminal::write(const char* bytes, std::size_t length) {

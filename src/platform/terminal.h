@@ -7,11 +7,19 @@
 #include <memory>
 #include <stdexcept>
 
+#include "console/screen_display.h"
 #include "platform/frame_renderer.h"
 
 // A terminal the screen cannot be drawn on: one without cursor addressing.
 struct UnusableTerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A window's size in cells; 0 × 0 when the terminal does not tell it.
+struct WindowSize {
+  int rows;
+  int columns;
+  bool holdsScreen() const { return rows >= kScreenRows && columns >= kScreenColumns; }
 };
 
 // The terminal the program draws on and reads keys from: its size and what it can show.
@@ -28,8 +36,7 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   int descriptor() const { return descriptor_; }
-  int rows() const;
-  int columns() const;
+  WindowSize windowSize() const;
   std::uint8_t eraseCharacter() const { return settings_.c_cc[VERASE]; }
   const DisplayCapabilities& capabilities() const { return capabilities_; }
 

@@ -7,6 +7,7 @@
 
 class Terminal;
 class TerminalSession;
+struct WindowSize;
 
 // Shows the text screen's frames at the top left of a terminal window, writing each frame's
 // changes with one write. A window made smaller than the screen shows a notice instead, since
@@ -22,7 +23,7 @@ class TerminalDisplay final : public ScreenDisplay {
   void ringBell() override;
 
  private:
-  void showSmallWindowNotice(int rows, int columns);
+  void showSmallWindowNotice(const WindowSize& size);
 
   Terminal& terminal_;
   TerminalSession& session_;

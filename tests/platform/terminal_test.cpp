@@ -144,7 +144,8 @@ TEST_F(TerminalTest, RawModeTakesKeysUntranslatedAndRestoreGivesEverythingBack) 
     if (!terminal) return 10;
     if (!sameTerminal(terminal->descriptor(), STDOUT_FILENO)) return 11;
     if (terminal->eraseCharacter() != 8) return 12;
-    if (terminal->rows() != 30 || terminal->columns() != 100) return 13;
+    const WindowSize size = terminal->windowSize();
+    if (size.rows != 30 || size.columns != 100) return 13;
     session.take(*terminal);
     termios raw{};
     tcgetattr(STDOUT_FILENO, &raw);

@@ -49,3 +49,9 @@ VTerm* newEmulator(int rows, int columns, void (*reply)(const char*, std::size_t
   vterm_screen_reset(screen, 1);
   return terminal;
 }
+
+VTermPos cursorPosition(VTerm* terminal) {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal), &position);
+  return position;
+}

@@ -24,3 +24,6 @@ PtyPair openSizedPty(int rows, int columns);
 // program's queries through `reply` and reporting to `callbacks`, both given `user`.
 VTerm* newEmulator(int rows, int columns, void (*reply)(const char*, std::size_t, void*),
                    const VTermScreenCallbacks& callbacks, void* user);
+
+// Where the emulator's cursor is, 0-based.
+VTermPos cursorPosition(VTerm* terminal);

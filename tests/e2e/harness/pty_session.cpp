@@ -317,17 +317,9 @@ std::optional<std::uint8_t> PtySession::attribute(int row, int column) const {
   return static_cast<std::uint8_t>(*background * 16 + *foreground + (shown.blink ? 0x80 : 0));
 }
 
-int PtySession::cursorRow() const {
-  VTermPos position;
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-  return position.row + 1;
-}
+int PtySession::cursorRow() const { return cursorPosition(terminal_).row + 1; }
 
-int PtySession::cursorColumn() const {
-  VTermPos position;
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-  return position.col + 1;
-}
+int PtySession::cursorColumn() const { return cursorPosition(terminal_).col + 1; }
 
 termios PtySession::terminalMode() const {
   termios mode{};
