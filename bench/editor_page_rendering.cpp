@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "platform/frame_renderer.h"
+#include "platform/render/frame_renderer.h"
 #include "support/editor_screen.h"
 
 struct EditorPageRendering::State {

@@ -3,7 +3,7 @@
 #include <array>
 #include <random>
 
-#include "platform/frame_renderer.h"
+#include "platform/render/frame_renderer.h"
 
 struct RandomRendering::State {
   DisplayCapabilities capabilities{ColourMode::TrueColour, GlyphMode::Utf8,

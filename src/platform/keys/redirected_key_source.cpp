@@ -1,0 +1,44 @@
+#include "platform/keys/redirected_key_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/io/terminal_session.h"
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
+RedirectedKeySource::RedirectedKeySource(int descriptor)
+    : descriptor_(descriptor), buffer_(kBlockSize) {}
+
+// An input that never pauses must not hold a terminating signal back: it is looked at with
+// every key.
+std::optional<KeyEvent> RedirectedKeySource::takeKey() {
+  TerminalSession::endOnTerminateSignal();
+  if (next_ == end_ && !refill()) return std::nullopt;
+  return KeyEvent{static_cast<std::uint8_t>(buffer_[next_++]), 0};
+}
+
+void RedirectedKeySource::pause(std::chrono::milliseconds duration) {
+  TerminalSession::sleepFor(duration);
+}
+
+// Reads the next block; false at the end of the input (or when it fails). A terminating
+// signal while the read waits ends the program.
+bool RedirectedKeySource::refill() {
+  for (;;) {
+    ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
+    TerminalSession::endOnTerminateSignal();
+    if (count > 0) {
+      next_ = 0;
+      end_ = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count == 0 || errno != EINTR) return false;
+  }
+}
