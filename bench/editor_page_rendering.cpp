@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "support/editor_screen.h"
 
 struct EditorPageRendering::State {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 
 struct RandomRendering::State {
   DisplayCapabilities capabilities{ColourMode::TrueColour, GlyphMode::Utf8,

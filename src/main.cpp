@@ -15,15 +15,16 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
+#include "platform/io/plain_stream.h"
 #include "platform/io/posix_file_reader.h"
 #include "platform/io/posix_file_system.h"
 #include "platform/io/posix_listing_input.h"
+#include "platform/io/terminal_session.h"
 #include "platform/keys/redirected_key_source.h"
-#include "platform/io/plain_stream.h"
+#include "platform/keys/terminal_key_source.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_display.h"
-#include "platform/keys/terminal_key_source.h"
-#include "platform/io/terminal_session.h"
+#include "platform/terminal/terminfo_entry.h"
 #include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
@@ -43,8 +44,8 @@ bool terminalTooSmall(const Terminal& terminal) {
 
 std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
   if (terminal != nullptr && isatty(STDIN_FILENO)) {
-    return std::make_unique<TerminalKeySource>(terminal->descriptor(),
-                                               terminal->eraseCharacter());
+    return std::make_unique<TerminalKeySource>(
+        terminal->descriptor(), terminal->eraseCharacter(), terminalKeyTable(terminfoString));
   }
   return std::make_unique<RedirectedKeySource>(STDIN_FILENO);
 }
@@ -123,7 +124,7 @@ int startEditor() {
   FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
-  if (terminal) session.take(*terminal);
+  if (terminal) session.take(terminal->descriptor(), terminal->modeBytes());
   return runEditor(editor, report, session);
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "platform/io/terminal_session.h"
+#include "platform/io/signal_wait.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ PlainStream::PlainStream(int descriptor)
 
 void PlainStream::write(std::string_view text) {
   if (!writable_) return;  // errors of the standard output are not detected
-  while (!text.empty() && TerminalSession::await(descriptor_, POLLOUT, -1)) {
+  while (!text.empty() && signal_wait::await(descriptor_, POLLOUT, -1)) {
     ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
-    TerminalSession::endOnTerminateSignal();
+    signal_wait::endOnTerminateSignal();
     if (written > 0) {
       text.remove_prefix(static_cast<std::size_t>(written));
     } else if (written == 0 || errno != EINTR) {

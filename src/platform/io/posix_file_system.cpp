@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/io/terminal_session.h"
+#include "platform/io/signal_wait.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ SystemResult withoutInterruption(Call call) {
     auto result = call();
     if (result >= 0) return {static_cast<int>(result), 0};
     if (errno != EINTR) return {-1, errno};
-    TerminalSession::endOnTerminateSignal();
+    signal_wait::endOnTerminateSignal();
   }
 }
 

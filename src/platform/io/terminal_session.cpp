@@ -8,12 +8,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "platform/terminal/terminal.h"
-#include "runtime/program_end.h"
+#include "platform/io/signal_wait.h"
 
 namespace {
 
@@ -31,33 +30,17 @@ constexpr int kRestoreWriteMilliseconds = 50;
 // Everything the handlers read. The terminal's part is filled before `taken` is set and
 // left alone while it is.
 struct SessionState {
-  int wakeupPipe[2] = {-1, -1};
-  std::atomic<int> terminateSignal{0};
   std::atomic<bool> redrawRequested{false};
-  std::atomic<bool> endedBySignal{false};
   std::atomic<bool> taken{false};
   int descriptor = -1;
   termios saved{};
   termios raw{};
-  std::string enterBytes;
-  std::string restoreBytes;
-  std::string belowScreenBytes;
+  TerminalModeBytes bytes;
   // By signal number, for those in `handled`.
   struct sigaction previous[NSIG]{};
   sigset_t handled{};
 };
 SessionState state;
-
-void drainWakeups() {
-  char buffer[64];
-  while (state.wakeupPipe[0] >= 0 && read(state.wakeupPipe[0], buffer, sizeof buffer) > 0) {
-  }
-}
-
-void wake() {
-  char byte = 1;
-  if (state.wakeupPipe[1] >= 0) [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
-}
 
 // Signal-safe. Gives up when the terminal takes nothing for a while: an ending must not hang.
 void writeWithoutHanging(const std::string& bytes) {
@@ -77,7 +60,7 @@ void writeWithoutHanging(const std::string& bytes) {
 
 void takeTerminalAgain() {
   tcsetattr(state.descriptor, TCSANOW, &state.raw);
-  writeWithoutHanging(state.enterBytes);
+  writeWithoutHanging(state.bytes.enter);
 }
 
 // Signal-safe.
@@ -85,21 +68,20 @@ void giveBackTerminal(bool belowScreen) {
   tcsetattr(state.descriptor, TCSANOW, &state.saved);
   // A frame the terminal has not taken yet would only hold back the bytes that matter now.
   if (belowScreen) tcflush(state.descriptor, TCOFLUSH);
-  writeWithoutHanging(state.restoreBytes);
-  if (belowScreen) writeWithoutHanging(state.belowScreenBytes);
+  writeWithoutHanging(state.bytes.restore);
+  if (belowScreen) writeWithoutHanging(state.bytes.belowScreen);
 }
 
 void onTerminate(int signalNumber) {
   int savedErrno = errno;
-  state.terminateSignal = signalNumber;
-  wake();
+  signal_wait::noteTerminateSignal(signalNumber);
   errno = savedErrno;
 }
 
 void onWindowChange(int) {
   int savedErrno = errno;
   state.redrawRequested = true;
-  wake();
+  signal_wait::wake();
   errno = savedErrno;
 }
 
@@ -181,13 +163,11 @@ termios rawModeOf(termios settings) {
 }  // namespace
 
 TerminalSession::TerminalSession() {
-  if (pipe2(state.wakeupPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (int error = signal_wait::openWakeups(); error != 0) {
     throw StartFailure(std::string("cannot make the signal wake-up pipe: ") +
-                       std::strerror(errno));
+                       std::strerror(error));
   }
-  state.terminateSignal = 0;
   state.redrawRequested = false;
-  state.endedBySignal = false;
   installHandlers();
 }
 
@@ -198,67 +178,31 @@ TerminalSession::~TerminalSession() {
       sigaction(signalNumber, &state.previous[signalNumber], nullptr);
     }
   }
-  for (int& end : state.wakeupPipe) {
-    close(end);
-    end = -1;
-  }
   // The signal has been acted on by now; it is not one for whatever runs after the session.
-  state.terminateSignal = 0;
+  signal_wait::closeWakeups();
 }
 
-void TerminalSession::take(Terminal& terminal) {
+void TerminalSession::take(int descriptor, TerminalModeBytes bytes) {
   if (state.taken) return;
-  const TerminalSequences& sequences = terminal.capabilities().sequences;
   // A descriptor of its own: the terminal may be closed before the session gives it back.
-  state.descriptor = fcntl(terminal.descriptor(), F_DUPFD_CLOEXEC, 0);
+  state.descriptor = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (state.descriptor < 0) {
     throw StartFailure(std::string("cannot take the terminal: ") + std::strerror(errno));
   }
   tcgetattr(state.descriptor, &state.saved);
   state.raw = rawModeOf(state.saved);
-  state.enterBytes = sequences.autowrapOff;
-  state.restoreBytes = sequences.resetAttributes + sequences.autowrapOn +
-                       sequences.showCursor + sequences.defaultCursorShape;
-  state.belowScreenBytes.clear();
-  sequences.cursorAddresses.appendTo(state.belowScreenBytes, kScreenRows - 1, 0);
-  state.belowScreenBytes += "\r\n";
+  state.bytes = std::move(bytes);
   state.taken = true;
   tcsetattr(state.descriptor, TCSANOW, &state.raw);
   // As every frame: a terminal that takes nothing holds the program only until a signal.
-  terminal.write(state.enterBytes.data(), state.enterBytes.size());
+  signal_wait::writeAll(state.descriptor, state.bytes.enter.data(), state.bytes.enter.size());
 }
 
 void TerminalSession::restore() {
   if (!state.taken.exchange(false)) return;
-  giveBackTerminal(state.endedBySignal);
+  giveBackTerminal(signal_wait::endedBySignal());
   close(state.descriptor);
   state.descriptor = -1;
 }
 
 bool TerminalSession::takeRedrawRequest() { return state.redrawRequested.exchange(false); }
-
-void TerminalSession::endOnTerminateSignal() {
-  if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
-    state.endedBySignal = true;
-    throw ProgramEnd{128 + signalNumber};
-  }
-}
-
-bool TerminalSession::await(int descriptor, short events, int timeoutMilliseconds) {
-  pollfd watched[2] = {{descriptor, events, 0}, {state.wakeupPipe[0], POLLIN, 0}};
-  if (poll(watched, 2, timeoutMilliseconds) < 0 && errno != EINTR) return false;
-  if (watched[1].revents & POLLIN) drainWakeups();
-  endOnTerminateSignal();
-  return true;
-}
-
-// Without a session there is no pipe: poll then only sleeps.
-void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + duration;
-  for (auto left = duration; left.count() > 0;
-       left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now())) {
-    // A poll that cannot wait at all would spin until the end: the pause is given up instead.
-    if (!await(-1, 0, static_cast<int>(left.count()))) return;
-  }
-}

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <stdexcept>
-
-class Terminal;
+#include <string>
 
 // Why the program cannot start; told on standard error before the terminal is taken.
 class StartFailure : public std::runtime_error {
@@ -11,9 +9,17 @@ class StartFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The program's one hold on process-wide state: the signal handlers, the wake-up pipe they
-// write to, and the terminal while it is taken. One exists at a time, made before anything
-// else. A terminating signal (INT, QUIT, TERM, HUP, ALRM, USR1, USR2, and every other whose
+// What the session writes to the terminal: on taking it (and again on a resume), on giving it
+// back, and after that on a terminating signal, to leave the cursor below the screen.
+struct TerminalModeBytes {
+  std::string enter;
+  std::string restore;
+  std::string belowScreen;
+};
+
+// The program's one hold on process-wide state: the signal handlers, the wake-up pipe of the
+// wait (signal_wait) they write to, and the terminal while it is taken. One exists at a time,
+// made before anything else. A terminating signal (INT, QUIT, TERM, HUP, ALRM, USR1, USR2, and every other whose
 // default ends the process, but for a crash) only sets a flag and wakes the pipe; the
 // blocking calls look at it and unwind to main, whose way out destroys the session, which
 // gives the terminal back. A crash gives it back in its handler and ends as the crash would;
@@ -27,25 +33,14 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Keys arrive byte by byte, unechoed and untranslated (Enter as 13, Ctrl+J as 10, Ctrl+C
-  // and Ctrl+Z as bytes); autowrap is off so that the bottom right cell can be drawn.
-  void take(Terminal& terminal);
-  // Puts the settings back, resets the colours, turns autowrap on and shows the cursor in
-  // its default shape; the window's content stays. After a terminating signal the cursor
-  // goes to a fresh line below the screen, for the shell's prompt. Does nothing when the
-  // terminal is not taken.
+  // Takes the terminal at `descriptor` into raw mode and writes `bytes.enter`: keys arrive
+  // byte by byte, unechoed and untranslated (Enter as 13, Ctrl+J as 10, Ctrl+C and Ctrl+Z as
+  // bytes).
+  void take(int descriptor, TerminalModeBytes bytes);
+  // Puts the settings back and writes `bytes.restore`; the window's content stays. After a
+  // terminating signal `bytes.belowScreen` follows, for the shell's prompt. Does nothing when
+  // the terminal is not taken.
   void restore();
   // Whether the window must be drawn anew (after a resize or a resume) since the last call.
   bool takeRedrawRequest();
-
-  // For every blocking call of the platform, once it returns or is interrupted: ends the
-  // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
-  static void endOnTerminateSignal();
-  // Waits until the descriptor is ready for `events` (poll's), the timeout in milliseconds
-  // passes (-1: none) or a signal comes, ending as above on a terminating one; false when it
-  // cannot wait. A negative descriptor is not watched.
-  static bool await(int descriptor, short events, int timeoutMilliseconds);
-  // Sleeps for the duration, or ends the program as above as soon as a terminating signal
-  // comes; other signals do not shorten it.
-  static void sleepFor(std::chrono::milliseconds duration);
 };

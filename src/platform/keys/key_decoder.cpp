@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/render/cp437_glyphs.h"
 #include "platform/keys/pc_scan_codes.h"
+#include "platform/render/cp437_glyphs.h"
 
 namespace {
 

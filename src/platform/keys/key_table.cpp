@@ -5,7 +5,6 @@
 
 #include "console/scan_codes.h"
 #include "platform/keys/pc_scan_codes.h"
-#include "platform/terminal/terminfo_entry.h"
 
 namespace {
 
@@ -121,16 +120,17 @@ void addAltKeys(KeyTableBuilder& table) {
   addAlt('\x7f', pc_scan_codes::kBackspaceKey);
 }
 
-void addTerminfoString(KeyTableBuilder& table, const std::string& name, std::uint8_t code) {
+void addTerminfoString(KeyTableBuilder& table, KeyStringLookup lookup, const std::string& name,
+                       std::uint8_t code) {
   if (code == 0) return;
-  const char* value = terminfoString(name.c_str());
+  const char* value = lookup(name.c_str());
   if (value == nullptr) return;
   std::string_view bytes(value);
   // Only escape sequences: single bytes are the decoder's own business.
   if (bytes.size() >= 2 && bytes[0] == kEscape) table.add(bytes, extended(code));
 }
 
-void addTerminfoKeys(KeyTableBuilder& table) {
+void addTerminfoKeys(KeyTableBuilder& table, KeyStringLookup lookup) {
   struct Named {
     const char* name;
     std::uint8_t code;
@@ -141,10 +141,10 @@ void addTerminfoKeys(KeyTableBuilder& table) {
                     Named{"kpp", kPageUp.plain}, Named{"knp", kPageDown.plain},
                     Named{"kich1", kInsert.plain}, Named{"kdch1", kDelete.plain},
                     Named{"kb2", kKeypadCenter.plain}, Named{"kcbt", kShiftTab}}) {
-    addTerminfoString(table, key.name, key.code);
+    addTerminfoString(table, lookup, key.name, key.code);
   }
   for (int number = 1; number <= 12; ++number) {
-    addTerminfoString(table, "kf" + std::to_string(number), functionKey(number).plain);
+    addTerminfoString(table, lookup, "kf" + std::to_string(number), functionKey(number).plain);
   }
   // The modified forms: kLFT is Shift+Left, kLFT5 Ctrl+Left, kLFT3 Alt+Left, and so on.
   struct Modifiable {
@@ -156,9 +156,9 @@ void addTerminfoKeys(KeyTableBuilder& table) {
                          Modifiable{"PRV", kPageUp}, Modifiable{"NXT", kPageDown},
                          Modifiable{"IC", kInsert}, Modifiable{"DC", kDelete}}) {
     std::string name = std::string("k") + key.name;
-    addTerminfoString(table, name, key.key.shift);
-    addTerminfoString(table, name + '5', key.key.ctrl);
-    addTerminfoString(table, name + '3', key.key.alt);
+    addTerminfoString(table, lookup, name, key.key.shift);
+    addTerminfoString(table, lookup, name + '5', key.key.ctrl);
+    addTerminfoString(table, lookup, name + '3', key.key.alt);
   }
 }
 
@@ -231,9 +231,9 @@ KeyTable xtermKeyTable() {
   return table.take();
 }
 
-KeyTable terminalKeyTable() {
+KeyTable terminalKeyTable(KeyStringLookup lookup) {
   KeyTableBuilder table;
-  addTerminfoKeys(table);
+  addTerminfoKeys(table, lookup);
   addXtermKeys(table);
   return table.take();
 }

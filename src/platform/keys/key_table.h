@@ -65,5 +65,9 @@ class KeyTableBuilder {
 // The forms xterm-like terminals and the Linux console send in either cursor-key mode,
 // with the ;m modifier parameter, and Escape followed by a letter or a digit-row key as Alt.
 KeyTable xtermKeyTable();
-// The key strings of the loaded terminfo entry (when one is loaded), then the xterm forms.
-KeyTable terminalKeyTable();
+// Finds the bytes a terminal sends for a key by the key's terminfo name ("kcuu1", "kLFT5"), or
+// nullptr when the terminal names none.
+using KeyStringLookup = const char* (*)(const char* name);
+
+// The key strings that `lookup` finds, then the xterm forms.
+KeyTable terminalKeyTable(KeyStringLookup lookup);

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/io/terminal_session.h"
+#include "platform/io/signal_wait.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ RedirectedKeySource::RedirectedKeySource(int descriptor)
 // An input that never pauses must not hold a terminating signal back: it is looked at with
 // every key.
 std::optional<KeyEvent> RedirectedKeySource::takeKey() {
-  TerminalSession::endOnTerminateSignal();
+  signal_wait::endOnTerminateSignal();
   if (next_ == end_ && !refill()) return std::nullopt;
   return KeyEvent{static_cast<std::uint8_t>(buffer_[next_++]), 0};
 }
 
 void RedirectedKeySource::pause(std::chrono::milliseconds duration) {
-  TerminalSession::sleepFor(duration);
+  signal_wait::sleepFor(duration);
 }
 
 // Reads the next block; false at the end of the input (or when it fails). A terminating
@@ -33,7 +33,7 @@ void RedirectedKeySource::pause(std::chrono::milliseconds duration) {
 bool RedirectedKeySource::refill() {
   for (;;) {
     ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
-    TerminalSession::endOnTerminateSignal();
+    signal_wait::endOnTerminateSignal();
     if (count > 0) {
       next_ = 0;
       end_ = static_cast<std::size_t>(count);

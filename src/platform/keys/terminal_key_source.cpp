@@ -9,8 +9,9 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <utility>
 
-#include "platform/io/terminal_session.h"
+#include "platform/io/signal_wait.h"
 #include "runtime/program_end.h"
 
 namespace {
@@ -20,11 +21,11 @@ constexpr std::size_t kReadSize = 256;
 
 }  // namespace
 
-TerminalKeySource::TerminalKeySource(int descriptor, std::uint8_t eraseCharacter)
-    : descriptor_(descriptor), decoder_(terminalKeyTable(), eraseCharacter) {}
+TerminalKeySource::TerminalKeySource(int descriptor, std::uint8_t eraseCharacter, KeyTable keys)
+    : descriptor_(descriptor), decoder_(std::move(keys), eraseCharacter) {}
 
 std::optional<KeyEvent> TerminalKeySource::takeKey() {
-  TerminalSession::endOnTerminateSignal();
+  signal_wait::endOnTerminateSignal();
   if (!decoder_.hasKey()) readAvailable();
   return decoder_.next();
 }
@@ -36,7 +37,7 @@ bool TerminalKeySource::keyWaiting() {
 
 void TerminalKeySource::waitForKey() {
   if (keyWaiting()) return;
-  TerminalSession::await(descriptor_, POLLIN, pollTimeout());
+  signal_wait::await(descriptor_, POLLIN, pollTimeout());
 }
 
 void TerminalKeySource::discardWaiting() {
@@ -48,7 +49,7 @@ void TerminalKeySource::discardWaiting() {
 }
 
 void TerminalKeySource::pause(std::chrono::milliseconds duration) {
-  TerminalSession::sleepFor(duration);
+  signal_wait::sleepFor(duration);
 }
 
 bool TerminalKeySource::inputReady() {
@@ -61,7 +62,7 @@ bool TerminalKeySource::inputReady() {
 
 std::size_t TerminalKeySource::readInto(char* buffer, std::size_t size) {
   ssize_t count = read(descriptor_, buffer, size);
-  TerminalSession::endOnTerminateSignal();
+  signal_wait::endOnTerminateSignal();
   if (count > 0) return static_cast<std::size_t>(count);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   throw ProgramEnd{kHangupStatus};

@@ -12,8 +12,8 @@
 class TerminalKeySource : public KeySource {
  public:
   // `descriptor`: the terminal's input in raw mode. `eraseCharacter`: its erase character.
-  // Takes terminfo's key strings when terminfo is set up.
-  TerminalKeySource(int descriptor, std::uint8_t eraseCharacter);
+  // `keys`: the byte sequences it sends for keys.
+  TerminalKeySource(int descriptor, std::uint8_t eraseCharacter, KeyTable keys);
 
   const KeyReading& reading() const override { return keyboardServiceReading(); }
   std::optional<KeyEvent> takeKey() override;

@@ -11,15 +11,9 @@
 #include "platform/render/attribute_sequence.h"
 #include "platform/render/changed_cells.h"
 #include "platform/render/cp437_glyphs.h"
+#include "platform/render/display_capabilities.h"
 #include "platform/render/relative_moves.h"
 #include "platform/render/terminal_sequences.h"
-
-// What the display needs to know about the terminal it draws on.
-struct DisplayCapabilities {
-  ColourMode colours;
-  GlyphMode glyphs;
-  TerminalSequences sequences;
-};
 
 // Turns frames into the bytes that update a terminal, remembering what the terminal shows so
 // that each frame writes only what changed. Writes no terminal itself.

@@ -9,14 +9,6 @@
 
 #include "console/screen_display.h"
 
-// Finds a terminal capability by its terminfo name: its string (parameterised ones in
-// terminfo's notation), or nullptr when the terminal has none. A flag the terminal has reads
-// as an empty string.
-using CapabilityLookup = const char* (*)(const char* name);
-
-// The usual xterm strings, for a terminal whose description is missing or incomplete.
-const char* xtermCapability(const char* name);
-
 // Short sequences by index, kept in one buffer: two thousand cursor moves as separate strings
 // would take four times the memory.
 class SequenceList {
@@ -66,7 +58,8 @@ class CursorAddresses {
 };
 
 // Every control sequence the display and the terminal's restore need, worked out once so that
-// drawing a frame only copies them.
+// drawing a frame only copies them. The renderer gets them as data: only the terminal knows
+// where they come from.
 struct TerminalSequences {
   std::string clearScreen;  // also homes the cursor
   std::string hideCursor;
@@ -103,5 +96,3 @@ struct TerminalSequences {
     return cursorShapes[static_cast<int>(shape)];
   }
 };
-
-TerminalSequences buildTerminalSequences(CapabilityLookup lookup);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <term.h>
@@ -11,7 +10,6 @@
 #undef columns
 #undef lines
 
-#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -20,8 +18,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/io/terminal_session.h"
+#include "platform/io/signal_wait.h"
 #include "platform/terminal/terminfo_entry.h"
+#include "platform/terminal/terminfo_sequences.h"
 
 namespace {
 
@@ -145,18 +144,17 @@ WindowSize Terminal::windowSize() const {
   return {size.ws_row, size.ws_col};
 }
 
+TerminalModeBytes Terminal::modeBytes() const {
+  const TerminalSequences& sequences = capabilities_.sequences;
+  TerminalModeBytes bytes{sequences.autowrapOff,
+                          sequences.resetAttributes + sequences.autowrapOn +
+                              sequences.showCursor + sequences.defaultCursorShape,
+                          {}};
+  sequences.cursorAddresses.appendTo(bytes.belowScreen, kScreenRows - 1, 0);
+  bytes.belowScreen += "\r\n";
+  return bytes;
+}
+
 void Terminal::write(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = ::write(descriptor_, bytes, length);
-    if (written > 0) {
-      bytes += written;
-      length -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      TerminalSession::endOnTerminateSignal();
-    } else if (written < 0 && errno == EAGAIN) {
-      if (!TerminalSession::await(descriptor_, POLLOUT, -1)) return;
-    } else {
-      return;
-    }
-  }
+  signal_wait::writeAll(descriptor_, bytes, length);
 }

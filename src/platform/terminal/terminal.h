@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 #include "console/screen_display.h"
-#include "platform/render/frame_renderer.h"
+#include "platform/io/terminal_session.h"
+#include "platform/render/display_capabilities.h"
 
 // A terminal the screen cannot be drawn on: one without cursor addressing.
 struct UnusableTerminal : std::runtime_error {
@@ -23,7 +24,7 @@ struct WindowSize {
 };
 
 // The terminal the program draws on and reads keys from: its size and what it can show.
-// The session (platform/terminal_session) takes it into raw mode and gives it back.
+// The session (platform/io/terminal_session) takes it into raw mode and gives it back.
 class Terminal {
  public:
   // Standard output if it is a terminal, else standard input, opened anew without blocking for
@@ -39,6 +40,9 @@ class Terminal {
   WindowSize windowSize() const;
   std::uint8_t eraseCharacter() const { return settings_.c_cc[VERASE]; }
   const DisplayCapabilities& capabilities() const { return capabilities_; }
+  // For the session: autowrap off while taken, so that the bottom right cell can be drawn;
+  // given back with the colours reset, autowrap on and the cursor shown in its default shape.
+  TerminalModeBytes modeBytes() const;
 
   // Writes all the bytes, unless it fails. While the terminal takes nothing it waits, and a
   // terminating signal then ends the program (a window nobody reads must not hold it).

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/terminal/terminal.h"
 #include "platform/io/terminal_session.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keys/redirected_key_source.h"
+#include "platform/io/signal_wait.h"
 #include "platform/io/terminal_session.h"
+#include "platform/keys/redirected_key_source.h"
 #include "platform/keys/terminal_key_source.h"
 #include "runtime/program_end.h"
 
@@ -107,7 +108,7 @@ constexpr KeyEvent kLetterQ{'q', 0x10};
 
 TEST(TerminalKeySource, TakesDecodedKeysAndNothingAtOnceWhenNoneIsWaiting) {
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   EXPECT_EQ(keys.takeKey(), std::nullopt);
   EXPECT_FALSE(keys.keyWaiting());
   pipe.write("\x1b[Aq\x7f");
@@ -120,7 +121,7 @@ TEST(TerminalKeySource, TakesDecodedKeysAndNothingAtOnceWhenNoneIsWaiting) {
 
 TEST(TerminalKeySource, LoneEscapeComesAfterWaitingForTheRestOfASequence) {
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   pipe.write("\x1b");
   EXPECT_EQ(keys.takeKey(), std::nullopt);
   Rescue rescue(pipe);
@@ -137,7 +138,7 @@ TEST(TerminalKeySource, ReadsEndingInsideASequenceWhileTheProgramIsBusyDecodeThe
   for (std::size_t lead = 0; lead < unit.size(); ++lead) {
     SCOPED_TRACE("lead " + std::to_string(lead));
     Pipe pipe;
-    TerminalKeySource keys(pipe.reader(), 127);
+    TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
     std::string stream(lead, 'q');
     for (int count = 0; count < 100; ++count) stream += unit;
     pipe.write(stream);
@@ -157,7 +158,7 @@ TEST(TerminalKeySource, ReadsEndingInsideASequenceWhileTheProgramIsBusyDecodeThe
 
 TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   Later typing(50ms, [&pipe] { pipe.write("q"); });
   Clock::duration waited = timed([&] { keys.waitForKey(); });
   EXPECT_GE(waited, 40ms);
@@ -167,7 +168,7 @@ TEST(TerminalKeySource, WaitForKeySleepsUntilInputArrives) {
 TEST(TerminalKeySource, WaitForKeyWakesOnAWindowResize) {
   TerminalSession session;
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   Rescue rescue(pipe);
   raise(SIGWINCH);
   Clock::duration waited = timed([&] { keys.waitForKey(); });
@@ -180,7 +181,7 @@ TEST(TerminalKeySource, TerminatingSignalEndsTheWaitWithItsExitStatus) {
   for (int signalNumber : {SIGTERM, SIGHUP}) {
     TerminalSession session;
     Pipe pipe;
-    TerminalKeySource keys(pipe.reader(), 127);
+    TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
     Rescue rescue(pipe);
     raise(signalNumber);
     EXPECT_EQ(exitStatusOf([&] { keys.waitForKey(); }), 128 + signalNumber);
@@ -192,12 +193,12 @@ TEST(TerminalSession, ASignalIsNotLeftBehindForWhatRunsAfterTheSession) {
     TerminalSession session;
     raise(SIGTERM);
   }
-  EXPECT_EQ(exitStatusOf([] { TerminalSession::endOnTerminateSignal(); }), -1);
+  EXPECT_EQ(exitStatusOf([] { signal_wait::endOnTerminateSignal(); }), -1);
 }
 
 TEST(TerminalKeySource, EndOfInputEndsTheProgramAsAHangup) {
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   pipe.write("q");
   pipe.closeWriter();
   EXPECT_EQ(keys.takeKey(), kLetterQ);
@@ -206,7 +207,7 @@ TEST(TerminalKeySource, EndOfInputEndsTheProgramAsAHangup) {
 
 TEST(TerminalKeySource, DiscardWaitingDropsTypedKeysAndABegunSequence) {
   Pipe pipe;
-  TerminalKeySource keys(pipe.reader(), 127);
+  TerminalKeySource keys(pipe.reader(), 127, xtermKeyTable());
   pipe.write("abc\x1b[1");
   EXPECT_EQ(keys.takeKey(), (KeyEvent{'a', 0x1E}));
   pipe.write("def");

@@ -7,6 +7,7 @@
 
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/key_table.h"
+#include "platform/terminal/terminfo_entry.h"
 #include "support/loaded_terminfo.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
   EXPECT_EQ(decodeWith(xterm, "\x1b" "A"), (KeyEvent{0, 0x1E}));
   LoadedTerminfo vt52("vt52");
   ASSERT_TRUE(vt52.loaded());
-  const KeyTable table = terminalKeyTable();
+  const KeyTable table = terminalKeyTable(terminfoString);
   EXPECT_EQ(decodeWith(table, "\x1b" "A"), (KeyEvent{0, 0x48}));
   EXPECT_EQ(decodeWith(table, "\x1bP"), (KeyEvent{0, 0x3B}));
   EXPECT_EQ(decodeWith(table, "\x1b?r"), (KeyEvent{0, 0x4C}));
@@ -52,7 +53,7 @@ class InstalledEntryKeyTable : public ::testing::TestWithParam<const char*> {};
 TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
   LoadedTerminfo entry(GetParam());
   ASSERT_TRUE(entry.loaded()) << GetParam();
-  const KeyTable table = terminalKeyTable();
+  const KeyTable table = terminalKeyTable(terminfoString);
   std::set<std::string> sequences;
   for (const KeyBinding& binding : table.bindings()) {
     EXPECT_TRUE(sequences.emplace(binding.bytes).second) << GetParam() << " " << binding.bytes;
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
   TERMINAL* loaded = set_curterm(nullptr);
-  EXPECT_EQ(bindingsOf(terminalKeyTable()), bindingsOf(xtermKeyTable()));
+  EXPECT_EQ(bindingsOf(terminalKeyTable(terminfoString)), bindingsOf(xtermKeyTable()));
   set_curterm(loaded);
 }
 

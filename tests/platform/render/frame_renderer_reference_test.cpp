@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "reference_frame_renderer.h"
 #include "support/editor_screen.h"
 

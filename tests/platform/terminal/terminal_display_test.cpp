@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "platform/render/frame_renderer.h"
-#include "support/editor_screen.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "screen_emulator.h"
+#include "support/editor_screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/terminal_sequences.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "support/loaded_terminfo.h"
 
 // What the terminal's every list is, worked out the long way: terminfo's own tiparm for every

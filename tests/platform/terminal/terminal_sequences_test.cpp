@@ -1,4 +1,4 @@
-#include "platform/render/terminal_sequences.h"
+#include "platform/terminal/terminfo_sequences.h"
 
 #include <gtest/gtest.h>
 #include <term.h>

@@ -146,7 +146,7 @@ TEST_F(TerminalTest, RawModeTakesKeysUntranslatedAndRestoreGivesEverythingBack) 
     if (terminal->eraseCharacter() != 8) return 12;
     const WindowSize size = terminal->windowSize();
     if (size.rows != 30 || size.columns != 100) return 13;
-    session.take(*terminal);
+    session.take(terminal->descriptor(), terminal->modeBytes());
     termios raw{};
     tcgetattr(STDOUT_FILENO, &raw);
     if (!isRaw(raw)) return 14;
@@ -204,7 +204,7 @@ TEST_F(TerminalTest, CrashGivesTheTerminalBackAndStillEndsTheProgram) {
       useXterm();
       TerminalSession session;
       std::unique_ptr<Terminal> terminal = Terminal::open();
-      session.take(*terminal);
+      session.take(terminal->descriptor(), terminal->modeBytes());
       if (crash == SIGABRT) std::abort();
       raise(crash);
       return 0;
@@ -223,7 +223,7 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinuingTakesItAgainAndAsksFor
     useXterm();
     TerminalSession session;
     std::unique_ptr<Terminal> terminal = Terminal::open();
-    session.take(*terminal);
+    session.take(terminal->descriptor(), terminal->modeBytes());
     for (int wait = 0; wait < 500; ++wait) {
       if (session.takeRedrawRequest()) {
         termios settings{};
