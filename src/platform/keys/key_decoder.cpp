@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/keys/pc_scan_codes.h"
+#include "console/scan_codes.h"
 #include "platform/render/cp437_glyphs.h"
 
 namespace {
 
 constexpr char kEscapeByte = '\x1b';
-constexpr KeyEvent kEscapeKey{27, pc_scan_codes::kEscapeKey};
+constexpr KeyEvent kEscapeKey{27, scan_code::kEscapeKey};
 
 // One decoding step at the start of the pending bytes: how many bytes it takes (0: more
 // bytes are needed) and the key they make, if any.
@@ -25,7 +25,7 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
 bool isIntroducer(char byte) { return byte == '[' || byte == 'O'; }
 
 KeyEvent altOfIntroducer(char introducer) {
-  return {0, introducer == '[' ? pc_scan_codes::kAltLeftBracket : pc_scan_codes::letterKey('o')};
+  return {0, introducer == '[' ? scan_code::kAltLeftBracket : scan_code::letterKey('o')};
 }
 
 // How many bytes of `bytes` (which begin with ESC [ or ESC O) belong to the sequence: up to
@@ -101,17 +101,17 @@ Step decodeUtf8(std::string_view bytes, bool timeIsUp) {
 }
 
 KeyEvent plainKey(std::uint8_t byte, std::uint8_t eraseCharacter) {
-  if (byte == 0) return {0, pc_scan_codes::typingKey('2')};  // Ctrl+2
-  if (byte == eraseCharacter || byte == 8) return {8, pc_scan_codes::kBackspaceKey};
+  if (byte == 0) return {0, scan_code::typingKey('2')};  // Ctrl+2
+  if (byte == eraseCharacter || byte == 8) return {8, scan_code::kBackspaceKey};
   switch (byte) {
-    case 9: return {9, pc_scan_codes::kTabKey};
-    case 13: return {13, pc_scan_codes::kEnterKey};
+    case 9: return {9, scan_code::kTabKey};
+    case 13: return {13, scan_code::kEnterKey};
     case 27: return kEscapeKey;
-    case 127: return {127, pc_scan_codes::kBackspaceKey};  // Ctrl+Backspace
+    case 127: return {127, scan_code::kBackspaceKey};  // Ctrl+Backspace
     default: break;
   }
-  if (byte <= 26) return {byte, pc_scan_codes::letterKey(static_cast<char>('a' + byte - 1))};
-  return {byte, pc_scan_codes::typingKey(static_cast<char>(byte))};
+  if (byte <= 26) return {byte, scan_code::letterKey(static_cast<char>('a' + byte - 1))};
+  return {byte, scan_code::typingKey(static_cast<char>(byte))};
 }
 
 Step decodeStep(const KeyTable& table, std::uint8_t eraseCharacter, std::string_view bytes,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/scan_codes.h"
-#include "platform/keys/pc_scan_codes.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ std::size_t hashOf(std::string_view bytes) {
 
 using PcKey = scan_code::KeyCodes;
 using namespace scan_code::key;
-using pc_scan_codes::kShiftTab;
+using scan_code::kShiftTab;
 
 // The xterm modifier parameter: 2 Shift, 3 Alt, 5 Ctrl. Other combinations have no PC code.
 void addModified(KeyTableBuilder& table, const std::string& prefix, char final, PcKey key) {
@@ -86,7 +85,7 @@ void addFunctionKeyLetters(KeyTableBuilder& table) {
 
 // The keypad in application mode, in case the terminal was left in it.
 void addApplicationKeypad(KeyTableBuilder& table) {
-  table.add(kSs3 + 'M', {13, pc_scan_codes::kEnterKey});
+  table.add(kSs3 + 'M', {13, scan_code::kEnterKey});
   const std::string finals = "jklmnoXpqrstuvwxy";
   const std::string characters = "*+,-./=0123456789";
   for (std::size_t index = 0; index < finals.size(); ++index) {
@@ -102,22 +101,22 @@ void addAltKeys(KeyTableBuilder& table) {
     if (typed != 'O' && typed != '[') table.add(std::string{kEscape, typed}, extended(code));
   };
   for (char letter = 'a'; letter <= 'z'; ++letter) {
-    addAlt(letter, pc_scan_codes::letterKey(letter));
-    addAlt(static_cast<char>(letter - 'a' + 'A'), pc_scan_codes::letterKey(letter));
+    addAlt(letter, scan_code::letterKey(letter));
+    addAlt(static_cast<char>(letter - 'a' + 'A'), scan_code::letterKey(letter));
   }
-  for (std::size_t index = 0; index < pc_scan_codes::kDigitRow.size(); ++index) {
-    auto code = static_cast<std::uint8_t>(pc_scan_codes::kAltDigitRowBase + index);
-    addAlt(pc_scan_codes::kDigitRow[index], code);
-    addAlt(pc_scan_codes::kShiftedDigitRow[index], code);
+  for (std::size_t index = 0; index < scan_code::kDigitRow.size(); ++index) {
+    auto code = static_cast<std::uint8_t>(scan_code::kAltDigitRowBase + index);
+    addAlt(scan_code::kDigitRow[index], code);
+    addAlt(scan_code::kShiftedDigitRow[index], code);
   }
-  for (pc_scan_codes::PunctuationKey key : pc_scan_codes::kAltPunctuation) {
+  for (scan_code::PunctuationKey key : scan_code::kAltPunctuation) {
     addAlt(key.plain, key.altCode);
     addAlt(key.shifted, key.altCode);
   }
-  addAlt('\r', pc_scan_codes::kEnterKey);
-  addAlt('\t', pc_scan_codes::kAltTab);
-  addAlt('\b', pc_scan_codes::kBackspaceKey);
-  addAlt('\x7f', pc_scan_codes::kBackspaceKey);
+  addAlt('\r', scan_code::kEnterKey);
+  addAlt('\t', scan_code::kAltTab);
+  addAlt('\b', scan_code::kBackspaceKey);
+  addAlt('\x7f', scan_code::kBackspaceKey);
 }
 
 void addTerminfoString(KeyTableBuilder& table, KeyStringLookup lookup, const std::string& name,
