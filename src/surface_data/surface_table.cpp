@@ -1,8 +1,8 @@
 #include "surface_data/surface_table.h"
 
-#include <cerrno>
 #include <utility>
 
+#include "runtime/error_numbers.h"
 #include "runtime/run_error.h"
 #include "surface_data/file_system.h"
 

@@ -1,0 +1,15 @@
+# Cross-builds surface.exe for 64-bit Windows with Debian's MinGW-w64 compilers:
+#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
+# The tests run through Wine when it is installed.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+find_program(SURFACE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+if(SURFACE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SURFACE_WINE})
+endif()

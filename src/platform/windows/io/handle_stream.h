@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "runtime/plain_output.h"
+
+// Plain text to standard output or standard error when it is no console: the report's
+// lines, the line after it. A pipe nobody reads holds the program only until the console
+// asks it to end (the handler cancels the write).
+class HandleStream final : public PlainOutput {
+ public:
+  explicit HandleStream(HANDLE handle) : handle_(handle) {}
+  void write(std::string_view text) override;
+
+ private:
+  HANDLE handle_;
+};

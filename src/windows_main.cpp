@@ -1,0 +1,139 @@
+// The program's entry on Windows: an option's answer, or the editor: picks the console or
+// in-memory screen and the key source, runs the editor, and turns every ending into the exit
+// status, with the console given back by the destructors on the way out.
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "command_line/arguments.h"
+#include "command_line/commands.h"
+#include "command_line/load_command.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "editor/surface.h"
+#include "platform/windows/io/console_session.h"
+#include "platform/windows/io/handle_stream.h"
+#include "platform/windows/io/standard_streams.h"
+#include "platform/windows/io/windows_file_reader.h"
+#include "platform/windows/io/windows_file_system.h"
+#include "platform/windows/io/windows_listing_input.h"
+#include "platform/windows/keys/console_key_source.h"
+#include "platform/windows/keys/handle_key_source.h"
+#include "platform/windows/terminal/console.h"
+#include "platform/windows/terminal/console_display.h"
+#include "runtime/diagnostic_line.h"
+#include "runtime/failure_report.h"
+#include "runtime/program_end.h"
+#include "runtime/run_error.h"
+
+namespace {
+
+bool consoleTooSmall(const Console& console) {
+  const ConsoleWindow window = console.window();
+  if (window.holdsScreen()) return false;
+  std::fprintf(stderr,
+               "surface: needs a console window of at least %d x %d, this one is %d x %d (a "
+               "script runs without one: redirect both standard input and output)\n",
+               kScreenColumns, kScreenRows, window.columns, window.rows);
+  return true;
+}
+
+std::unique_ptr<KeySource> makeKeySource(const Console* console, const StandardStreams& streams) {
+  if (console != nullptr && console->input() != nullptr) {
+    return std::make_unique<ConsoleKeySource>(console->input());
+  }
+  return std::make_unique<HandleKeySource>(streams.input);
+}
+
+std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
+  if (console != nullptr) return std::make_unique<ConsoleDisplay>(*console);
+  return std::make_unique<NoDisplay>();
+}
+
+int runOtherCommand(const Command& command) {
+  WindowsFileReader files;
+  Outcome outcome = runCommand(command, files);
+  std::fputs(outcome.output.c_str(), stdout);
+  std::fputs(outcome.errors.c_str(), stderr);
+  return outcome.status;
+}
+
+int runLoadCommand(const Command& command) {
+  WindowsListingInput input;
+  WindowsFileSystem files;
+  std::string errors;
+  const int status = runLoad(command.listing, command.verbose, input, files, errors);
+  std::fputs(errors.c_str(), stderr);
+  return status;
+}
+
+// The report, then the plain line on standard error once the console is given back, so that
+// the line shows below the report.
+int reportFailure(FailureReport& report, ConsoleSession& session, HANDLE standardError,
+                  const RunError& error) {
+  int status = report.reportFailure(error);
+  session.restore();
+  HandleStream(standardError).write(diagnosticLine(error) + "\n");
+  return status;
+}
+
+int runEditor(Editor& editor, FailureReport& report, ConsoleSession& session,
+              HANDLE standardError) {
+  try {
+    try {
+      editor.run();
+    } catch (const RunError& error) {
+      return reportFailure(report, session, standardError, error);
+    } catch (const std::bad_alloc&) {
+      return reportFailure(report, session, standardError, RunError(ErrorCode::OutOfMemory));
+    } catch (const BreakKeyPressed&) {
+      return report.endOnBreak();
+    }
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  } catch (const RunError&) {
+    return 1;  // the report itself could not finish (a failing close)
+  }
+}
+
+// Everything is made, and the handler installed, before the console is taken: a failure up
+// to then is told on standard error with the console as it was.
+int startEditor(const StandardStreams& streams) {
+  ConsoleSession session;
+  std::unique_ptr<Console> console = Console::open(streams);
+  if (console && consoleTooSmall(*console)) return 1;
+
+  std::unique_ptr<ScreenDisplay> display = makeDisplay(console.get());
+  std::unique_ptr<KeySource> keys = makeKeySource(console.get(), streams);
+  TextScreen screen(*display);
+  Keyboard keyboard(screen, *keys);
+  WindowsFileSystem files;
+  Editor editor(screen, keyboard, files);
+
+  HandleStream standardOutput(streams.output);
+  FailureReport report(screen, *keys, streams.outputIsConsole ? nullptr : &standardOutput,
+                       streams.outputIsConsole && streams.inputIsConsole,
+                       [&editor] { editor.surfaceTable().close(); });
+  if (console) session.take(console->input(), console->output());
+  return runEditor(editor, report, session, streams.error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const StandardStreams streams = openStandardStreams();
+  Command command = parseArguments(argc, argv);
+  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
+  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  try {
+    return startEditor(streams);
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;  // the console closed while it was being taken
+  } catch (const StartFailure& failure) {
+    std::fprintf(stderr, "surface: %s\n", failure.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "surface: out of memory\n");
+  }
+  return 1;
+}
