@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/error_numbers.h"
 #include "support/case_name.h"
 #include "surface_data/file_system.h"
 #include "surface_data/raised_code.h"
