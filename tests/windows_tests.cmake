@@ -29,3 +29,12 @@ target_link_libraries(unit_tests PRIVATE
   editor command_line failure_report platform GTest::gtest_main)
 target_link_options(unit_tests PRIVATE -static)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120)
+
+# The end-to-end tests of surface.exe are a Linux program (the pseudo-terminal and the
+# emulator are Linux's), built by the Linux build; `./test --windows` names it.
+set(SURFACE_WINE_E2E_TESTS "" CACHE FILEPATH "The Linux build's wine_e2e_tests")
+if(SURFACE_WINE_E2E_TESTS)
+  add_test(NAME WineConsoleEndToEnd COMMAND ${SURFACE_WINE_E2E_TESTS})
+  set_tests_properties(WineConsoleEndToEnd PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "SURFACE_WINDOWS_BINARY=$<TARGET_FILE:surface>;SURFACE_WINE=${SURFACE_WINE};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+endif()

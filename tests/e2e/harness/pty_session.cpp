@@ -94,6 +94,23 @@ PtySession::PtySession(const SessionOptions& options)
   tcgetattr(slave_, &initialMode_);
   terminal_ = newEmulator(rows_, columns_, TerminalCallbacks::reply, kScreenCallbacks, this);
   screen_ = vterm_obtain_screen(terminal_);
+  if (options.pcPalette) {
+    VTermState* state = vterm_obtain_state(terminal_);
+    // The numbered colours count red as 1 and blue as 4; the PC's the other way round.
+    for (int index = 0; index < static_cast<int>(kPcPalette.size()); ++index) {
+      const int pcColour = (index & 0b1010) | (index & 1) << 2 | (index & 4) >> 2;
+      VTermColor colour;
+      const Rgb& pc = kPcPalette[pcColour];
+      vterm_color_rgb(&colour, pc.red, pc.green, pc.blue);
+      vterm_state_set_palette_color(state, index, &colour);
+    }
+    // The default colours, which a reset gives, are the console's: light grey on black.
+    VTermColor grey;
+    VTermColor black;
+    vterm_color_rgb(&grey, kPcPalette[7].red, kPcPalette[7].green, kPcPalette[7].blue);
+    vterm_color_rgb(&black, 0, 0, 0);
+    vterm_state_set_default_colors(state, &grey, &black);
+  }
 
   try {
     pid_ = launchInTerminal(options, slave_);

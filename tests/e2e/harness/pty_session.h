@@ -36,6 +36,10 @@ struct SessionOptions {
   std::optional<std::filesystem::path> standardInput;
   std::optional<std::filesystem::path> standardOutput;
   std::optional<std::filesystem::path> standardError;
+  // The 16 numbered colours as the PC palette's, and light grey on black as the default
+  // colours, for a program that names colours by number rather than by their RGB values and
+  // draws light grey on black as the default (Wine's console).
+  bool pcPalette = false;
   // Runs the program as user and group 65534 with no supplementary groups. The working directory
   // must then be searchable (and writable, where the program creates files) for that user.
   bool unprivileged = false;

@@ -1,0 +1,206 @@
+// surface.exe under Wine in a pseudo-terminal: Wine's console draws the console's cells on the
+// terminal, and reads the terminal's keys as console key events, so the screen read back by
+// the emulator is what a Windows console window shows. The program and Wine are named by the
+// environment: SURFACE_WINDOWS_BINARY, SURFACE_WINE and WINEPREFIX.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "harness/screen_differences.h"
+#include "support/editor_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Wine starts a console process in about a second, more when its prefix is cold.
+constexpr std::chrono::milliseconds kWineStart{30000};
+
+std::string fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') {
+    throw std::runtime_error(std::string(name) + " must name the Windows test's parts");
+  }
+  return value;
+}
+
+SessionOptions underWine(const std::filesystem::path& directory,
+                         std::vector<std::string> arguments = {}) {
+  SessionOptions options;
+  options.command = {fromEnvironment("SURFACE_WINE"), fromEnvironment("SURFACE_WINDOWS_BINARY")};
+  options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+  options.workingDirectory = directory;
+  options.environment["WINEPREFIX"] = fromEnvironment("WINEPREFIX");
+  options.environment["WINEDEBUG"] = "-all";
+  options.pcPalette = true;
+  return options;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs the program with standard input and output redirected to files, as a script does.
+ProcessEnd runRedirected(const std::filesystem::path& directory, std::vector<std::string> command,
+                         const std::string& input, const std::filesystem::path& output) {
+  SessionOptions options = underWine(directory);
+  options.command = std::move(command);
+  writeFile(directory / "input", input);
+  options.standardInput = directory / "input";
+  options.standardOutput = output;
+  options.standardError = directory / "errors";
+  PtySession session(options);
+  std::optional<ProcessEnd> end = session.waitForExit(kWineStart);
+  return end.value_or(ProcessEnd::killedBy(0));
+}
+
+// Wine 8's console leaves the terminal's background as it was when a cell of light grey on
+// black follows a cell of light grey on another colour (it resets the foreground only, which
+// is unchanged): such a cell is checked by its character and its foreground alone.
+std::string wineScreenDifferences(const PtySession& session, ExpectedScreen expected) {
+  for (int row = 1; row <= expected.rows(); ++row) {
+    for (int column = 1; column <= expected.columns(); ++column) {
+      const std::optional<std::uint8_t> shown = session.attribute(row, column);
+      if (expected.attribute(row, column) == 0x07 && shown && (*shown & 0x0F) == 0x07) {
+        expected.recolor(row, column, column, *shown);
+      }
+    }
+  }
+  return screenDifferences(session, expected);
+}
+
+// Waits for the start-up screen's last row and for Wine's console to take the terminal's keys:
+// it may draw before it turns the terminal's echo off.
+void awaitEditor(PtySession& session) {
+  ASSERT_TRUE(session.waitForText(20, 66, "[F1] for help", kWineStart)) << session.screenText();
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+}
+
+class WindowsConsoleTest : public ::testing::Test {
+ protected:
+  std::filesystem::path surfacePath() const { return directory_.path() / "surface.dat"; }
+
+  void expectScreen(PtySession& session, const EditorModel& model) {
+    const ExpectedScreen expected = editorScreen(model);
+    session.waitUntil([&] { return wineScreenDifferences(session, expected).empty(); },
+                      kWineStart);
+    EXPECT_EQ(wineScreenDifferences(session, expected), "") << session.screenText();
+  }
+
+  TempDirectory directory_;
+};
+
+TEST_F(WindowsConsoleTest, ShowsTheStartUpScreenCellForCellAndTurnsAPage) {
+  EditorModel model;
+  model.file.resize(300);
+  for (std::size_t i = 0; i < model.file.size(); ++i) model.file[i] = static_cast<unsigned char>(i % 17);
+  writeFile(surfacePath(), model.file);
+  PtySession session(underWine(directory_.path()));
+  expectScreen(session, model);
+  EXPECT_TRUE(session.waitUntil([&] { return !session.cursorVisible(); }));
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+
+  session.sendKeys({Key::PageDown});
+  model.page = 1;
+  expectScreen(session, model);
+  EXPECT_EQ(readFile(surfacePath()), model.file) << "drawing never writes";
+}
+
+TEST_F(WindowsConsoleTest, AMaterialKeyWritesItsByteAndEscapeEndsWithStatusZero) {
+  PtySession session(underWine(directory_.path()));
+  awaitEditor(session);
+  session.send("3");
+  ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
+  EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{3});
+
+  session.sendKeys({Key::F1});
+  ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow")) << session.screenText();
+  EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");
+  session.sendKeys({Key::Escape});
+  ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
+
+  session.sendKeys({Key::Escape});
+  ASSERT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
+  EXPECT_EQ(session.rowText(3), std::string(80, '_'));
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+// Wine's console sends Ctrl+C as a console event rather than a key: the break key all the same.
+TEST_F(WindowsConsoleTest, CtrlCAtTheGoToPromptIsTheBreakKey) {
+  PtySession session(underWine(directory_.path()));
+  awaitEditor(session);
+  session.send("g");
+  ASSERT_TRUE(session.waitForText(20, 3, " Go to ART file? ")) << session.screenText();
+  session.send("12");
+  ASSERT_TRUE(session.waitForText(20, 20, "12")) << session.screenText();
+  session.send("\x03");
+  ASSERT_TRUE(session.waitForText(20, 22, "*Break*")) << session.screenText();
+  ASSERT_TRUE(session.waitUntil([&] {
+    return session.screenText().find("Hit any key to return to system") != std::string::npos;
+  })) << session.screenText();
+  std::this_thread::sleep_for(600ms);  // past the pause that throws typed keys away
+  session.send("x");
+  EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
+}
+
+TEST_F(WindowsConsoleTest, AConsoleSmallerThanTheScreenIsRefused) {
+  SessionOptions options = underWine(directory_.path());
+  options.rows = 24;
+  options.standardError = directory_.path() / "errors";
+  PtySession session(options);
+  ASSERT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(1)) << session.screenText();
+  EXPECT_NE(fileText(directory_.path() / "errors").find("this one is 80 x 24"), std::string::npos)
+      << fileText(directory_.path() / "errors");
+  EXPECT_FALSE(std::filesystem::exists(surfacePath()));
+}
+
+TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
+  const ProcessEnd end = runRedirected(
+      directory_.path(), underWine(directory_.path()).command, " 123", directory_.path() / "out");
+  EXPECT_EQ(end, ProcessEnd::exited(0)) << fileText(directory_.path() / "errors");
+  EXPECT_EQ(readFile(surfacePath()), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// The shell modes write what the Linux binary writes, byte for byte, and a dump loaded
+// elsewhere makes the same file.
+TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
+  std::vector<unsigned char> bytes(7000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 23);
+  writeFile(surfacePath(), bytes);
+  std::vector<std::string> dump = underWine(directory_.path(), {"--dump"}).command;
+  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
+            ProcessEnd::exited(0));
+  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "--dump"}, "",
+                          directory_.path() / "linux.txt"),
+            ProcessEnd::exited(0));
+  EXPECT_EQ(fileText(directory_.path() / "windows.txt"), fileText(directory_.path() / "linux.txt"));
+
+  TempDirectory elsewhere;
+  std::vector<std::string> load = underWine(elsewhere.path(), {"--load"}).command;
+  ASSERT_EQ(runRedirected(elsewhere.path(), load, fileText(directory_.path() / "windows.txt"),
+                          elsewhere.path() / "out"),
+            ProcessEnd::exited(0))
+      << fileText(elsewhere.path() / "errors");
+  const std::vector<unsigned char> firstTiles(bytes.begin(), bytes.begin() + 6144);
+  EXPECT_EQ(readFile(elsewhere.path() / "surface.dat"), firstTiles);
+}
+
+TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
+  for (const char* option : {"--help", "--version"}) {
+    std::vector<std::string> windows = underWine(directory_.path(), {option}).command;
+    ASSERT_EQ(runRedirected(directory_.path(), windows, "", directory_.path() / "windows.txt"),
+              ProcessEnd::exited(0));
+    ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, option}, "",
+                            directory_.path() / "linux.txt"),
+              ProcessEnd::exited(0));
+    EXPECT_EQ(fileText(directory_.path() / "windows.txt"), fileText(directory_.path() / "linux.txt"))
+        << option;
+  }
+}
+
+}  // namespace
