@@ -16,9 +16,8 @@
 #include "console/text_screen.h"
 #include "editor/surface.h"
 #include "platform/io/plain_stream.h"
-#include "platform/io/posix_file_reader.h"
 #include "platform/io/posix_file_system.h"
-#include "platform/io/posix_listing_input.h"
+#include "platform/io/posix_input_file.h"
 #include "platform/io/terminal_session.h"
 #include "platform/keys/redirected_key_source.h"
 #include "platform/keys/terminal_key_source.h"
@@ -56,15 +55,15 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& 
 }
 
 int runOtherCommand(const Command& command) {
-  PosixFileReader files;
-  Outcome outcome = runCommand(command, files);
+  PosixInputFile input;
+  Outcome outcome = runCommand(command, input);
   std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
   return outcome.status;
 }
 
 int runLoadCommand(const Command& command) {
-  PosixListingInput input;
+  PosixInputFile input;
   PosixFileSystem files;
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string_view>
 
-#include "surface_data/listing_input.h"
+#include "surface_data/input_file.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ class ListingBuilder {
 
 }  // namespace
 
-Listing readListing(ListingInput& input) {
+Listing readListing(InputFile& input) {
   Listing listing;
   ListingBuilder builder(listing);
   std::array<char, kBlockSize> block;

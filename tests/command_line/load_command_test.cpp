@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "surface_data/file_system.h"
-#include "surface_data/text_listing_input.h"
+#include "surface_data/text_input_file.h"
 
 namespace {
 
@@ -55,11 +55,11 @@ struct LoadCommand : ::testing::Test {
   MemoryFileSystem files;
   std::string errors;
 
-  int load(TextListingInput& input, bool verbose = false, const char* path = nullptr) {
+  int load(TextInputFile& input, bool verbose = false, const char* path = nullptr) {
     return runLoad(path, verbose, input, files, errors);
   }
   int load(const std::string& text, bool verbose = false) {
-    TextListingInput input(text);
+    TextInputFile input(text);
     return load(input, verbose);
   }
 };
@@ -99,12 +99,12 @@ TEST_F(LoadCommand, PastTwentyBadLinesOnlyTheCountGrows) {
 }
 
 TEST_F(LoadCommand, AListingThatCannotBeOpenedOrReadWritesNothing) {
-  TextListingInput missing("0 ice\n");
+  TextInputFile missing("0 ice\n");
   missing.openError = ENOENT;
   EXPECT_EQ(load(missing, false, "edits.txt"), 1);
   EXPECT_STREQ(missing.openedPath, "edits.txt");
 
-  TextListingInput failing("0 ice\n1 ice\n", 6);
+  TextInputFile failing("0 ice\n1 ice\n", 6);
   failing.failingRead = 1;
   failing.readError = EIO;
   EXPECT_EQ(load(failing, false, "-"), 1);
