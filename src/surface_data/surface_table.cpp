@@ -168,6 +168,7 @@ bool SurfaceTable::reopenWhenRenamed() {
   }
   close();
   open();
+  ++reopenings_;
   return true;
 }
 
