@@ -172,6 +172,25 @@ TEST_F(ShellTest, AWriteRefusedByASizeLimitIsNamedOnStandardError) {
   EXPECT_EQ(std::filesystem::file_size(path("surface.dat")), 0u);
 }
 
+// Redirected input that cannot be read is a failure, not the end of the keys.
+TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } inputs[] = {{"< .", "Is a directory"}, {"0>/dev/null", "Bad file descriptor"}};
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.redirection);
+    SessionOptions options = withArguments({});
+    options.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + input.redirection,
+                       SURFACE_BINARY};
+    PtySession session(options);
+    expectQuietEnd(session, 1);
+    EXPECT_EQ(fileText("err"), std::string("surface: cannot read standard input: ") +
+                                   input.reason + "\n");
+    EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
+  }
+}
+
 // The tile lines of a listing, without its comments.
 std::vector<std::string> tileLines(const std::string& listing) {
   std::vector<std::string> lines;
