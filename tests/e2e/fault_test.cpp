@@ -508,7 +508,7 @@ void expectEndedAtOnceByTerminate(PtySession& session, const char* where) {
   const auto took = timeToExit(session.pid(), 2s);
   ASSERT_TRUE(took) << "still running " << where;
   EXPECT_LT(*took, kSignalHonoured) << where;
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
   EXPECT_TRUE(session.cursorVisible());
@@ -646,7 +646,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
   EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s),
-            ProcessEnd::exited(128 + SIGTERM))
+            ProcessEnd::killedBy(SIGTERM))
       << "still running while the keys keep coming";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
   EXPECT_FALSE(session.inRawMode());
@@ -659,7 +659,7 @@ TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
   ASSERT_TRUE(awaitRawModeUnread(session));
   std::this_thread::sleep_for(50ms);
   session.signal(SIGTERM);
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
 }
