@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/diagnostic_line.h"
+#include "runtime/printable_text.h"
 #include "runtime/run_error.h"
 #include "surface_data/listing_input.h"
 #include "surface_data/listing_reader.h"
@@ -99,7 +100,7 @@ void reportFailure(std::string& errors, std::int64_t written, const RunError& er
 int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSystem& files,
             std::string& errors) {
   const bool standardInput = listingPath == nullptr || std::string_view(listingPath) == "-";
-  const std::string listingName = standardInput ? "standard input" : listingPath;
+  const std::string listingName = standardInput ? "standard input" : printableText(listingPath);
   if (SystemResult opened = input.open(standardInput ? nullptr : listingPath); opened.error != 0) {
     errors += "surface: cannot open " + listingName + ": " + std::strerror(opened.error) + '\n';
     return kFailure;

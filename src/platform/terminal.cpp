@@ -22,6 +22,7 @@
 
 #include "platform/terminal_session.h"
 #include "platform/terminfo_entry.h"
+#include "runtime/printable_text.h"
 
 namespace {
 
@@ -116,10 +117,10 @@ std::unique_ptr<Terminal> Terminal::open() {
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
   if (described && terminfoString("cup") == nullptr) {
-    throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
+    throw UnusableTerminal("TERM=" + printableText(term) + " cannot move the cursor");
   }
   if (!described && !fallsBackToXterm(term)) {
-    throw UnusableTerminal("TERM=" + std::string(term) + " has no terminfo entry");
+    throw UnusableTerminal("TERM=" + printableText(term) + " has no terminfo entry");
   }
   terminal->capabilities_ = {
       colourModeOf(described, term), glyphModeOfLocale(),

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "runtime/printable_text.h"
 #include "surface_data/listing_input.h"
 
 namespace {
@@ -34,13 +35,9 @@ std::optional<std::uint64_t> wholeNumber(std::string_view field) {
   return error == std::errc::result_out_of_range ? kTooLarge : value;
 }
 
-// A field as a message shows it: quoted, with control characters as '?' so that a binary file
-// given by mistake cannot disturb the terminal.
-std::string quoted(std::string_view field) {
-  std::string text = "'";
-  for (char c : field) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return text + "'";
-}
+// A field as a message shows it: quoted, and printable, so that a binary file given by mistake
+// cannot disturb the terminal.
+std::string quoted(std::string_view field) { return "'" + printableText(field) + "'"; }
 
 std::optional<std::uint8_t> materialNamed(std::string_view name) {
   for (const SurfaceType& type : kSurfaceTypes) {

@@ -109,6 +109,24 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
   }
 }
 
+// Whatever bytes a listing or its name holds, the messages hold none that a terminal acts on.
+TEST(Load, MessagesShowControlBytesAndInvalidUtf8AsEscapes) {
+  TempDirectory directory;
+  const std::string hostile = "\x1b[2J\x9b" "2J\xc2\x9b" "1;1H\x07\x7f\xff\xe2\x82";
+  writeFile(directory.path() / "listing", "0 x" + hostile + "ok\n");
+  const Ending badLine = load(directory.path());
+  EXPECT_EQ(badLine.status, 1);
+  EXPECT_EQ(badLine.errors,
+            "surface: standard input:1: unknown material "
+            "'x\\x1B[2J\\x9B2J\\xC2\\x9B1;1H\\x07\\x7F\\xFF\\xE2\\x82ok'\n"
+            "surface: 1 bad line, nothing written\n");
+  const Ending badName = load(directory.path(), {"edits" + hostile});
+  EXPECT_EQ(badName.status, 1);
+  EXPECT_EQ(badName.errors,
+            "surface: cannot open edits\\x1B[2J\\x9B2J\\xC2\\x9B1;1H\\x07\\x7F\\xFF\\xE2\\x82: "
+            "No such file or directory\n");
+}
+
 TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {
   TempDirectory directory;
   writeFile(directory.path() / "surface.dat", mixedTable());

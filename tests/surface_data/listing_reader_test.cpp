@@ -63,7 +63,9 @@ struct BadLine {
 const BadLine kBadLines[] = {
     {"5 wod", "unknown material 'wod'"},
     {"5 Ice", "unknown material 'Ice'"},
-    {"5 water\x01", "unknown material 'water?'"},
+    {"5 water\x01", "unknown material 'water\\x01'"},
+    {"5 x\x9b" "2J\xc2\x9b" "1;1Hok\x7f", "unknown material 'x\\x9B2J\\xC2\\x9B1;1Hok\\x7F'"},
+    {"5 \xff\xc3(\xe2\x82ok\xc3\xa9", "unknown material '\\xFF\\xC3(\\xE2\\x82ok\xc3\xa9'"},
     {"6144 ice", "tile 6144 is outside 0-6143"},
     {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-6143"},
     {"-1 ice", "expected a tile number, found '-1'"},
