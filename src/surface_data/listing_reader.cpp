@@ -12,6 +12,12 @@ namespace {
 constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::uint64_t kTooLarge = std::numeric_limits<std::uint64_t>::max();
 
+// The mark some editors put at the start of a UTF-8 text; invisible, so it is skipped.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A line is held with room for that mark and a CR before its line end, which the limit does
+// not count.
+constexpr std::size_t kLongestHeldLine = kLongestListingLine + kByteOrderMark.size() + 1;
+
 // Carriage returns count as blanks, so that a listing saved with CRLF line ends reads the same.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -132,8 +138,18 @@ Listing readListing(ListingInput& input) {
   ListingBuilder builder(listing);
   std::array<char, kBlockSize> block;
   std::string line;
-  line.reserve(kLongestListingLine);
+  line.reserve(kLongestHeldLine);
   bool tooLong = false;
+  bool firstLine = true;
+  auto takeLine = [&] {
+    std::string_view text = line;
+    if (firstLine && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    builder.take(text, tooLong || text.size() > kLongestListingLine);
+    line.clear();
+    tooLong = false;
+    firstLine = false;
+  };
   for (;;) {
     SystemResult read = input.read(block.data(), block.size());
     if (read.error != 0) {
@@ -143,16 +159,14 @@ Listing readListing(ListingInput& input) {
     if (read.value == 0) break;
     for (char c : std::string_view(block.data(), static_cast<std::size_t>(read.value))) {
       if (c == '\n') {
-        builder.take(line, tooLong);
-        line.clear();
-        tooLong = false;
-      } else if (line.size() < kLongestListingLine) {
+        takeLine();
+      } else if (line.size() < kLongestHeldLine) {
         line += c;
       } else {
         tooLong = true;
       }
     }
   }
-  if (!line.empty() || tooLong) builder.take(line, tooLong);
+  if (!line.empty() || tooLong) takeLine();
   return listing;
 }

@@ -57,6 +57,7 @@ class SurfaceTable {
   int handle_ = -1;
   FileIdentity identity_{};  // of the open file, taken when it was opened
   AccessLevel access_ = AccessLevel::ReadWrite;
+  int readRefusal_ = 0;   // why the system refused the table for reading, when it did
   int writeRefusal_ = 0;  // why the system refused the table for writing, when it did
   int reopenings_ = 0;
 };

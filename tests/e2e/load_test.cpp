@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "surface_data/listing_reader.h"
 
 namespace {
 
@@ -125,6 +126,18 @@ TEST(Load, MessagesShowControlBytesAndInvalidUtf8AsEscapes) {
   EXPECT_EQ(badName.errors,
             "surface: cannot open edits\\x1B[2J\\x9B2J\\xC2\\x9B1;1H\\x07\\x7F\\xFF\\xE2\\x82: "
             "No such file or directory\n");
+}
+
+// As a listing saved by an editor on another system: a byte-order mark first, CRLF line ends,
+// and a line as long as the limit allows without its CR.
+TEST(Load, AByteOrderMarkAndCrlfLineEndsAreReadAsTheLinesAlone) {
+  TempDirectory directory;
+  const std::string longest = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+  writeFile(directory.path() / "listing", "\xEF\xBB\xBF" "0 lava\r\n" + longest + "\r\n");
+  const Ending ending = load(directory.path(), {"-v"});
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "2 tiles changed\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), (Bytes{14, 9}));
 }
 
 TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {

@@ -1,6 +1,8 @@
 // The program as a shell, a script and a packager meet it: its options, headless scripted
 // runs under a terminal too small for the editor, the line on standard error after a
 // failure, and the text listing of a surface table.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -189,6 +191,22 @@ TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
                                    input.reason + "\n");
     EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
   }
+}
+
+// A table the user may write but not read (mode 222) is opened for writing only; its first
+// read then fails for the reason the read-write open was refused.
+TEST_F(ShellTest, ATableThatCannotBeReadIsRefusedForTheOpensReason) {
+  SKIP_UNLESS_ROOT();
+  writeFile(path("surface.dat"), "abc");
+  writeFile(path("keys"), "");
+  chmod(directory_.path().c_str(), 0777);
+  chmod(path("surface.dat").c_str(), 0222);
+  SessionOptions options = withArguments({});
+  options.standardInput = path("keys");
+  options.unprivileged = true;
+  PtySession session(options);
+  expectQuietEnd(session, 1);
+  EXPECT_EQ(fileText("err"), "surface: cannot read tile 0 of surface.dat: Permission denied\n");
 }
 
 // The tile lines of a listing, without its comments.

@@ -106,6 +106,26 @@ TEST(ListingReader, ALongLineIsAnErrorOfItsOwnAndTheNextLineIsRead) {
   EXPECT_EQ(listing.errors[1].line, 4);
 }
 
+// As editors on other systems save a listing: a byte-order mark first and CRLF line ends,
+// neither of which counts towards the line limit; read in blocks of one byte and of many.
+TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
+  const std::string atTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+  const std::string overTheLimit = atTheLimit + ' ';
+  const std::string text = "\xEF\xBB\xBF" + atTheLimit + "\r\n2 ice\r\n" + overTheLimit +
+                           "\r\n\xEF\xBB\xBF" "3 ice\r\n4 ice\r";
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{4096}}) {
+    SCOPED_TRACE(blockSize);
+    Listing listing = read(text, blockSize);
+    EXPECT_EQ(listing.bytes[1], 9);
+    EXPECT_EQ(listing.bytes[2], 9);
+    EXPECT_EQ(listing.bytes[4], 9);
+    ASSERT_EQ(listing.errorCount, 2);
+    EXPECT_EQ(listing.errors[0].line, 3);
+    EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
+    EXPECT_EQ(listing.errors[1].line, 4) << "only the listing's start may hold the mark";
+  }
+}
+
 TEST(ListingReader, KeepsTheFirstTwentyBadLinesAndCountsThemAll) {
   std::string text;
   for (int line = 1; line <= 1000; ++line) text += line % 2 == 0 ? "x\n" : "1 ice\n";
