@@ -1,5 +1,5 @@
-// The editor's start-up screen and its two ways out of a plain start: Escape, and a terminal
-// too small for the screen.
+// The editor's start-up screen, also on terminals without a terminfo entry, and its two ways
+// out of a plain start: Escape, and a terminal too small for the screen.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -103,8 +103,8 @@ bool entryInstalled(const std::string& term) {
   return std::system(("infocmp '" + term + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The cells whose character or nearest PC colours differ: the 256-colour palette shows the PC's
-// colours only nearly.
+// How many cells differ in their character or nearest PC colours: the 256-colour palette shows
+// the PC's colours only nearly.
 int cellsUnlike(const PtySession& session, const ExpectedScreen& expected) {
   int unlike = 0;
   for (int row = 1; row <= expected.rows(); ++row) {
@@ -160,12 +160,12 @@ TEST_P(NoEntryTest, DrawsTheStartUpScreenAndTurnsAPageInTheColoursAsked) {
 
 // Each terminal named in its own way, or as its entry is named, with and without 24-bit colours.
 constexpr NoEntryCase kNoEntryCases[] = {
-    {"alacritty", "truecolor", true},     {"foot", nullptr, true},
-    {"wezterm", "truecolor", true},       {"st-256color", nullptr, true},
-    {"xterm-kitty", "truecolor", true},   {"xterm-ghostty", nullptr, true},
-    {"contour", "24bit", true},           {"rio", nullptr, true},
+    {"alacritty", "truecolor", true},        {"foot", nullptr, true},
+    {"wezterm", "truecolor", true},          {"st-256color", nullptr, true},
+    {"xterm-kitty", "truecolor", true},      {"xterm-ghostty", nullptr, true},
+    {"contour", "24bit", true},              {"rio", nullptr, true},
     {"konsole-256color", "truecolor", true}, {"vte-256color", nullptr, true},
-    {"mintty", "truecolor", true},        {"iTerm2.app", nullptr, true},
+    {"mintty", "truecolor", true},           {"iTerm2.app", nullptr, true},
     // Any other xterm variant: xterm's own sequences.
     {"xterm-no-such-variant-256color", nullptr, false},
 };
