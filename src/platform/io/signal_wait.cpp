@@ -59,7 +59,7 @@ bool endedBySignal() { return state.endedBySignal; }
 void endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
-    throw ProgramEnd{128 + signalNumber};
+    throw ProgramEnd{128 + signalNumber, signalNumber};
   }
 }
 

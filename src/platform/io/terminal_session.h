@@ -44,3 +44,8 @@ class TerminalSession {
   // Whether the window must be drawn anew (after a resize or a resume) since the last call.
   bool takeRedrawRequest();
 };
+
+// Ends the process by the signal as its default action does, once the session is gone and the
+// terminal given back: a parent (a shell loop, make) stops only for a child that really died
+// of the interruption. The shell still shows 128 + the signal's number.
+[[noreturn]] void endBySignal(int signalNumber);
