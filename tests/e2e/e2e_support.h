@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "harness/pty_session.h"
 #include "support/temp_directory.h"
 #include "support/byte_files.h"
+#include "surface_data/table_geometry.h"
 
 // Running the program as another user takes root.
 #define SKIP_UNLESS_ROOT()                                                      \
@@ -20,6 +22,13 @@ inline SessionOptions editorIn(const std::filesystem::path& directory) {
   options.command = {SURFACE_BINARY};
   options.workingDirectory = directory;
   return options;
+}
+
+// A tile number as the page shows it: right-aligned in four cells.
+inline std::string tileLabel(int tile) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%4d", tile);
+  return text;
 }
 
 // Waits for the start-up screen: the title and the box showing tile 0.

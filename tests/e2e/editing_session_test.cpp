@@ -47,8 +47,8 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_EQ(session.text(3, 35, 6), "dirt  ");
 
   session.sendKeys({Key::PageDown});
-  expectBox(session, "140");
-  EXPECT_EQ(session.text(2, 1, 4), " 128");
+  expectBox(session, std::to_string(kTilesPerPage + 12));
+  EXPECT_EQ(session.text(2, 1, 4), tileLabel(kTilesPerPage));
 
   // The go-to prompt, with an edited line: "1", Home, Insert, "2" reads 21.
   session.send("g");
@@ -62,12 +62,13 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   session.send("2");
   ASSERT_TRUE(session.waitForText(20, 20, "21")) << session.screenText();
   session.sendKeys({Key::Enter});
-  ASSERT_TRUE(session.waitForText(2, 1, "5376")) << session.screenText();
-  expectBox(session, "5388");
+  const int archive21 = 21 * kTilesPerArchive;
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(archive21))) << session.screenText();
+  expectBox(session, std::to_string(archive21 + 12));
   EXPECT_EQ(session.text(20, 12, 4), " 21 ");
 
   session.send("]");
-  expectBox(session, "5389");
+  expectBox(session, std::to_string(archive21 + 13));
   EXPECT_EQ(session.text(3, 45, 6), "lava  ");
 
   session.sendKeys({Key::F1});
@@ -167,7 +168,7 @@ TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
   EXPECT_EQ(readFile(file), (std::vector<unsigned char>{9, 3, 9, 9}));
 
   session.sendKeys({Key::PageDown});
-  ASSERT_TRUE(session.waitForText(2, 1, " 128")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(kTilesPerPage))) << session.screenText();
   session.sendKeys({Key::PageUp});
   ASSERT_TRUE(session.waitForText(2, 1, "   0")) << session.screenText();
   EXPECT_TRUE(session.waitForText(2, 5, "ice   ")) << "the page shows the new file";
