@@ -80,7 +80,7 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");
   // Escape only closes the help screen.
   session.sendKeys({Key::Escape});
-  ASSERT_TRUE(session.waitForText(2, 1, "5376")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(archive21))) << session.screenText();
   EXPECT_FALSE(session.waitForExit(200ms));
 
   session.send(" ");
@@ -100,10 +100,10 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
 
-  std::vector<unsigned char> expected(5389);
+  std::vector<unsigned char> expected(archive21 + 13);
   expected[10] = 5;
   expected[11] = 6;
-  expected[5388] = 14;
+  expected[archive21 + 12] = 14;
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
 }
 
@@ -117,14 +117,16 @@ TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
   ASSERT_TRUE(end) << session.screenText();
   EXPECT_EQ(*end, ProcessEnd::exited(0));
 
-  std::vector<unsigned char> expected(5379);
+  // Archive 21 is page 42.
+  const int archive21 = 21 * kTilesPerArchive;
+  std::vector<unsigned char> expected(archive21 + 3);
   expected[0] = 5;
   expected[1] = 6;
-  expected[5378] = 14;
+  expected[archive21 + 2] = 14;
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
-  // The last frame stays on the terminal: page 42 with the cursor on tile 5379.
-  EXPECT_EQ(session.text(2, 1, 4), "5376");
-  EXPECT_EQ(session.text(18, 38, 6), " 5379 ");
+  // The last frame stays on the terminal, with the cursor past the written tile.
+  EXPECT_EQ(session.text(2, 1, 4), tileLabel(archive21));
+  EXPECT_EQ(session.text(18, 38, 6), " " + std::to_string(archive21 + 3) + " ");
   EXPECT_FALSE(session.inRawMode());
 }
 

@@ -102,7 +102,7 @@ struct ScriptedKey {
       case Kind::PageUp: model.turnPage(-1); break;
       case Kind::PageDown: model.turnPage(1); break;
       case Kind::Home: model.showPage(0); break;
-      case Kind::End: model.showPage(36); break;
+      case Kind::End: model.showPage(EditorModel::kEndPage); break;
     }
   }
 };

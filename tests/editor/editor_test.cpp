@@ -96,7 +96,6 @@ std::string label(int tile) {
 std::string pageStart(int page) { return label(page * kTilesPerPage); }
 
 constexpr int kLastArchive = kArchiveCount - 1;
-constexpr int kEndArchive = 18;  // what End shows, as the help screen says
 
 std::string printedArchive(int archive) {
   std::string text = " " + std::to_string(archive) + " ";
@@ -125,7 +124,7 @@ void apply(EditorModel& model, KeyEvent key) {
   if (key == kPageUp) model.turnPage(-1);
   if (key == kPageDown) model.turnPage(1);
   if (key == kHome) model.showPage(0);
-  if (key == kEnd) model.showPage(kEndArchive * kPagesPerArchive);
+  if (key == kEnd) model.showPage(EditorModel::kEndPage);
   if (key == character(' ')) model.toggleAdvance();
   std::size_t material = EditorModel::kMaterialKeys.find(static_cast<char>(key.character));
   if (material != std::string_view::npos) model.setMaterial(static_cast<int>(material));
@@ -149,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"PageUpFromFirstWrapsToLast", {kPageUp}, pageStart(kLastPage),
                  printedArchive(kLastArchive)},
         PageCase{"PageDownFromLastWrapsToFirst",
-                 joined({{kEnd}, repeated(kPageDown, kPageCount - kEndArchive * kPagesPerArchive)}),
+                 joined({{kEnd}, repeated(kPageDown, kPageCount - EditorModel::kEndPage)}),
                  label(0), printedArchive(0)},
         PageCase{"PageDownTurnsOnePage", {kPageDown, kPageDown, kPageDown}, pageStart(3),
                  printedArchive(3 / kPagesPerArchive)},
-        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, pageStart(kEndArchive * kPagesPerArchive),
-                 printedArchive(kEndArchive)},
+        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, pageStart(EditorModel::kEndPage),
+                 printedArchive(18)},
         PageCase{"HomeShowsPageZero", {kPageDown, kPageDown, kHome}, label(0), printedArchive(0)},
         PageCase{"GoToZero", joined({{kPageDown}, goTo("0")}), label(0), printedArchive(0)},
         PageCase{"GoToTheLastArchive", goTo(std::to_string(kLastArchive)),
