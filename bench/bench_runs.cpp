@@ -24,7 +24,8 @@ namespace {
 std::string surfaceFixture() {
   std::string bytes(kTileCount, '\0');
   for (int tile = 0; tile < kTileCount; ++tile) {
-    bytes[static_cast<std::size_t>(tile)] = static_cast<char>((tile * 7 + tile / kTilesPerPage) % 15);
+    bytes[static_cast<std::size_t>(tile)] =
+        static_cast<char>((tile * 7 + tile / kTilesPerPage) % 15);
   }
   return bytes;
 }

@@ -27,7 +27,8 @@ std::string boxText(int tile) {
 }  // namespace
 
 bool showsStartUpScreen(const TimedTerminal& terminal) {
-  return terminal.text(1, 22, 37) == kTitle && terminal.text(17, 71, 4) == tileLabel(kTilesPerPage - 1) &&
+  return terminal.text(1, 22, 37) == kTitle &&
+         terminal.text(17, 71, 4) == tileLabel(kTilesPerPage - 1) &&
          terminal.text(18, 38, 6) == boxText(0) && terminal.cell(2, 5).background == kHighlightGreen;
 }
 
@@ -43,8 +44,8 @@ bool EditorDriver::cursorHighlighted() const {
 bool EditorDriver::pageShown() const {
   const int first = page_ * kTilesPerPage;
   return terminal_.text(2, 1, 4) == tileLabel(first) &&
-         terminal_.text(17, 71, 4) == tileLabel(first + kTilesPerPage - 1) && boxShowsCursorTile() &&
-         cursorHighlighted();
+         terminal_.text(17, 71, 4) == tileLabel(first + kTilesPerPage - 1) &&
+         boxShowsCursorTile() && cursorHighlighted();
 }
 
 UpdateSample EditorDriver::moveRight() {

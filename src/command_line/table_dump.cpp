@@ -17,7 +17,8 @@ std::string lengthComment(const FileHead& head) {
 }
 
 std::string pageComment(int page) {
-  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " + std::to_string(page) + '\n';
+  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
+         std::to_string(page) + '\n';
 }
 
 }  // namespace
