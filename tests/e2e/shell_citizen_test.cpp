@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "e2e_support.h"
 #include "support/case_name.h"
@@ -130,16 +131,27 @@ TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
             "without one: redirect both standard input and output)\n");
 }
 
+// For a name without an entry that is neither xterm's nor of its dialect's widespread
+// terminals, the line says how to make it work.
 TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
   for (const char* term : {"dumb", "no-such-terminal"}) {
     SessionOptions options = withArguments({});
     options.standardOutput.reset();
     options.environment["TERM"] = term;
+    SCOPED_TRACE(term);
+    const bool hasEntry = std::string_view(term) == "dumb";
     PtySession session(options);
     expectQuietEnd(session, 1);
     std::string errors = fileText("err");
-    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=")) << errors;
+    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=" +
+                                   std::string(term) + " "))
+        << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    if (!hasEntry) {
+      for (const char* remedy : {"install ncurses-term", "run with TERM=xterm-256color"}) {
+        EXPECT_NE(errors.find(remedy), std::string::npos) << errors;
+      }
+    }
     EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
   }
 }
