@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/pty_session.h"
+#include "runtime/failure_report.h"
 #include "support/temp_directory.h"
 #include "support/byte_files.h"
 #include "surface_data/table_geometry.h"

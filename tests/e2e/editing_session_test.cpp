@@ -141,7 +141,8 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
   session.send("\x03");
   ASSERT_TRUE(session.waitForText(20, 20, "12*Break*")) << session.screenText();
   ASSERT_TRUE(session.waitForText(21, 1, "Hit any key to return to system")) << session.screenText();
-  std::this_thread::sleep_for(700ms);  // past the pause that throws early keys away
+  // Past the pause that throws early keys away.
+  std::this_thread::sleep_for(FailureReport::kPause + 200ms);
   session.send("x");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);

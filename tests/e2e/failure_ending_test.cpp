@@ -39,8 +39,9 @@ void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
   ASSERT_TRUE(session.waitForText(promptRow, 1, "Hit any key to return to system"))
       << session.screenText();
   session.send("x");
-  EXPECT_FALSE(session.waitForExit(300ms)) << "a key typed before the prompt's wait ended it";
-  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(session.waitForExit(FailureReport::kPause * 3 / 5))
+      << "a key typed before the prompt's wait ended it";
+  std::this_thread::sleep_for(FailureReport::kPause);
   session.send("y");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);
