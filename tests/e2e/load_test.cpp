@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "surface_data/listing_reader.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct BadListing {
 };
 
 TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
-  const std::string longLine(1000, '7');
+  const std::string longLine(kLongestListingLine + 1, '7');
   const BadListing cases[] = {
       {"unknown name", "0 ice\n1 stone\n2 wod\n", {}, "surface: standard input:3: unknown"},
       {"conflicting repeat", "0 ice\n\n# c\n0 lava\n", {"-"}, "surface: standard input:4: tile 0"},
