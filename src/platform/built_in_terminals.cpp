@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "runtime/printable_text.h"
+
 namespace {
 
 // The names these terminals give TERM, and their terminfo entries' names, up to the first
@@ -53,7 +55,7 @@ const char* commonXtermCapability(const char* name) {
 }
 
 std::string missingEntryRefusal(const char* term) {
-  return "TERM=" + std::string(term) +
+  return "TERM=" + printableText(term) +
          " has no terminfo entry: install ncurses-term (Debian's package of further entries),"
          " or, for an xterm-compatible terminal, run with TERM=xterm-256color";
 }

@@ -24,6 +24,7 @@
 #include "platform/built_in_terminals.h"
 #include "platform/terminal_session.h"
 #include "platform/terminfo_entry.h"
+#include "runtime/printable_text.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
   if (described && terminfoString("cup") == nullptr) {
-    throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
+    throw UnusableTerminal("TERM=" + printableText(term) + " cannot move the cursor");
   }
   const std::optional<BuiltInTerminal> builtIn =
       described ? std::nullopt : builtInTerminal(term);

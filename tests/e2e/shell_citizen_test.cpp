@@ -1,6 +1,8 @@
 // The program as a shell, a script and a packager meet it: its options, headless scripted
 // runs under a terminal too small for the editor, the line on standard error after a
 // failure, and the text listing of a surface table.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -182,6 +184,42 @@ TEST_F(ShellTest, AWriteRefusedByASizeLimitIsNamedOnStandardError) {
   EXPECT_EQ(fileText("err"), "surface: cannot write tile 1024 of surface.dat: File too large\n");
   EXPECT_NE(fileText("out").find("Disk full in module SURFACE!"), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(path("surface.dat")), 0u);
+}
+
+// Redirected input that cannot be read is a failure, not the end of the keys.
+TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } inputs[] = {{"< .", "Is a directory"}, {"0>/dev/null", "Bad file descriptor"}};
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.redirection);
+    SessionOptions options = withArguments({});
+    options.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + input.redirection,
+                       SURFACE_BINARY};
+    PtySession session(options);
+    expectQuietEnd(session, 1);
+    EXPECT_EQ(fileText("err"), std::string("surface: cannot read standard input: ") +
+                                   input.reason + "\n");
+    EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
+  }
+}
+
+// A table the user may write but not read (mode 222) is opened for writing only; its first
+// read then fails for the reason the read-write open was refused.
+TEST_F(ShellTest, ATableThatCannotBeReadIsRefusedForTheOpensReason) {
+  chmod(directory_.path().c_str(), 0777);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory_.path());
+  writeFile(path("surface.dat"), "abc");
+  writeFile(path("keys"), "");
+  chmod(path("surface.dat").c_str(), 0222);
+  SessionOptions options = editorAsAnotherUserIn(directory_.path());
+  options.standardInput = path("keys");
+  options.standardOutput = path("out");
+  options.standardError = path("err");
+  PtySession session(options);
+  expectQuietEnd(session, 1);
+  EXPECT_EQ(fileText("err"), "surface: cannot read tile 0 of surface.dat: Permission denied\n");
 }
 
 // The tile lines of a listing, without its comments.
