@@ -3,10 +3,10 @@
 #include <array>
 
 #include "surface_data/surface_listing.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
-constexpr int kTilesPerPage = 128;
 constexpr std::size_t kCountingBlock = 64 * 1024;
 
 // Fills `bytes` until it holds `limit` bytes or the file ends; the system's error number, or 0.
@@ -46,7 +46,8 @@ std::string lengthComment(const FileHead& head) {
 }
 
 std::string pageComment(int page) {
-  return "# archive " + std::to_string(page / 2) + ", page " + std::to_string(page) + '\n';
+  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
+         std::to_string(page) + '\n';
 }
 
 }  // namespace

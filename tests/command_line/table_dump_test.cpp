@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "surface_data/table_geometry.h"
 #include "surface_data/text_input_file.h"
 
 namespace {
@@ -30,11 +31,20 @@ TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
   }
 }
 
-TEST(TableListing, StartsAPageCommentEvery128Tiles) {
-  std::string listing = tableListing({std::vector<std::uint8_t>(257, 9), 257, {}});
-  EXPECT_NE(listing.find("\n127 ice\n# archive 0, page 1\n128 ice\n"), std::string::npos);
-  EXPECT_NE(listing.find("\n255 ice\n# archive 1, page 2\n256 ice\n"), std::string::npos);
-  EXPECT_EQ(std::count(listing.begin(), listing.end(), '#'), 4);
+// The lines around the first tile of `page`: the page's comment between its neighbours.
+std::string pageStart(int page) {
+  const int first = page * kTilesPerPage;
+  return "\n" + std::to_string(first - 1) + " ice\n# archive " +
+         std::to_string(page / kPagesPerArchive) + ", page " + std::to_string(page) + "\n" +
+         std::to_string(first) + " ice\n";
+}
+
+TEST(TableListing, StartsAPageCommentAtEveryPage) {
+  const int tiles = kTilesPerArchive + 1;
+  std::string listing = tableListing({std::vector<std::uint8_t>(tiles, 9), tiles, {}});
+  EXPECT_NE(listing.find(pageStart(1)), std::string::npos);
+  EXPECT_NE(listing.find(pageStart(kPagesPerArchive)), std::string::npos);
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '#'), 2 + kPagesPerArchive);
 }
 
 // The first bytes are kept, the rest counted, whatever the blocks the file comes in.
@@ -46,9 +56,11 @@ TEST(ReadHead, KeepsTheFirstBytesAndCountsTheWholeFile) {
     std::size_t limit;
   };
   const Case cases[] = {
-      {"Empty", 0, 4096, 10},        {"ShorterThanTheLimit", 7, 3, 10},
-      {"AsLongAsTheLimit", 10, 4, 10}, {"LongerInSmallBlocks", 7000, 1000, 6144},
-      {"LongerInOneBlock", 70000, 100000, 6144},
+      {"Empty", 0, 4096, 10},
+      {"ShorterThanTheLimit", 7, 3, 10},
+      {"AsLongAsTheLimit", 10, 4, 10},
+      {"LongerInSmallBlocks", kTileCount + 856, 1000, kTileCount},
+      {"LongerInOneBlock", 10 * kTileCount, 100000, kTileCount},
   };
   for (const Case& c : cases) {
     std::string text(c.fileLength, '\0');
