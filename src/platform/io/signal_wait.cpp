@@ -51,7 +51,8 @@ void noteTerminateSignal(int signalNumber) {
 
 void wake() {
   char byte = 1;
-  if (state.wakeupPipe[1] >= 0) [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
+  if (state.wakeupPipe[1] < 0) return;
+  [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
 }
 
 bool endedBySignal() { return state.endedBySignal; }
