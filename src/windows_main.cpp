@@ -15,9 +15,8 @@
 #include "platform/windows/io/console_session.h"
 #include "platform/windows/io/handle_stream.h"
 #include "platform/windows/io/standard_streams.h"
-#include "platform/windows/io/windows_file_reader.h"
 #include "platform/windows/io/windows_file_system.h"
-#include "platform/windows/io/windows_listing_input.h"
+#include "platform/windows/io/windows_input_file.h"
 #include "platform/windows/keys/console_key_source.h"
 #include "platform/windows/keys/handle_key_source.h"
 #include "platform/windows/terminal/console.h"
@@ -52,15 +51,15 @@ std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
 }
 
 int runOtherCommand(const Command& command) {
-  WindowsFileReader files;
-  Outcome outcome = runCommand(command, files);
+  WindowsInputFile input;
+  Outcome outcome = runCommand(command, input);
   std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
   return outcome.status;
 }
 
 int runLoadCommand(const Command& command) {
-  WindowsListingInput input;
+  WindowsInputFile input;
   WindowsFileSystem files;
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);

@@ -21,9 +21,11 @@ add_executable(unit_tests
   runtime/diagnostic_line_test.cpp
   runtime/failure_report_test.cpp
   runtime/numbers_test.cpp
+  runtime/printable_text_test.cpp
   surface_data/listing_reader_test.cpp
   surface_data/surface_table_errors_test.cpp
-  surface_data/surface_table_name_test.cpp)
+  surface_data/surface_table_name_test.cpp
+  surface_data/table_geometry_test.cpp)
 target_include_directories(unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(unit_tests PRIVATE
   editor command_line failure_report platform GTest::gtest_main)

@@ -6,21 +6,9 @@
 
 #include <cerrno>
 
-#include "platform/io/signal_wait.h"
+#include "platform/io/uninterrupted_call.h"
 
 namespace {
-
-// Runs a call again when a signal interrupted it, unless the signal ends the program: the
-// program's signal handlers do not ask for restarted calls.
-template <typename Call>
-SystemResult withoutInterruption(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result >= 0) return {static_cast<int>(result), 0};
-    if (errno != EINTR) return {-1, errno};
-    signal_wait::endOnTerminateSignal();
-  }
-}
 
 int openFlags(AccessLevel access) {
   switch (access) {

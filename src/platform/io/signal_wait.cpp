@@ -51,7 +51,8 @@ void noteTerminateSignal(int signalNumber) {
 
 void wake() {
   char byte = 1;
-  if (state.wakeupPipe[1] >= 0) [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
+  if (state.wakeupPipe[1] < 0) return;
+  [[maybe_unused]] auto ignored = write(state.wakeupPipe[1], &byte, 1);
 }
 
 bool endedBySignal() { return state.endedBySignal; }
@@ -59,7 +60,7 @@ bool endedBySignal() { return state.endedBySignal; }
 void endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
-    throw ProgramEnd{128 + signalNumber};
+    throw ProgramEnd{128 + signalNumber, signalNumber};
   }
 }
 

@@ -24,7 +24,7 @@ void wake();
 bool endedBySignal();
 
 // For every blocking call, once it returns or is interrupted: ends the program (ProgramEnd,
-// 128 + the signal's number) when a terminating signal has come.
+// with the signal and 128 + its number) when a terminating signal has come.
 void endOnTerminateSignal();
 // Waits until the descriptor is ready for `events` (poll's), the timeout in milliseconds
 // passes (-1: none) or a signal comes, ending as above on a terminating one; false when it

@@ -2,10 +2,10 @@
 # keys. The glyphs come from the renderer's table.
 surface_layer(platform_io FOLDER platform/windows/io
   SOURCES console_session.cpp console_wait.cpp handle_stream.cpp standard_streams.cpp
-    windows_errors.cpp windows_file_reader.cpp windows_file_system.cpp windows_listing_input.cpp
+    windows_errors.cpp windows_file_system.cpp windows_input_file.cpp
   HEADERS console_session.h console_wait.h handle_stream.h standard_streams.h windows_errors.h
-    windows_file_reader.h windows_file_system.h windows_listing_input.h
-  USES surface_data_ports command_line_ports failure_report_ports runtime_core)
+    windows_file_system.h windows_input_file.h
+  USES surface_data_ports failure_report_ports runtime_core)
 surface_layer(platform_render FOLDER platform/render
   SOURCES cp437_glyphs.cpp
   HEADERS cp437_glyphs.h)

@@ -40,8 +40,9 @@ struct SessionOptions {
   // colours, for a program that names colours by number rather than by their RGB values and
   // draws light grey on black as the default (Wine's console).
   bool pcPalette = false;
-  // Runs the program as user and group 65534 with no supplementary groups. The working directory
-  // must then be searchable (and writable, where the program creates files) for that user.
+  // Runs the program as user and group 65534 with no supplementary groups. The program and the
+  // working directory must then be reachable (the directory writable, where the program creates
+  // files) for that user; editorAsAnotherUserIn copies the editor into the working directory.
   bool unprivileged = false;
 };
 

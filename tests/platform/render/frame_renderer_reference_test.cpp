@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/render/frame_renderer.h"
+#include "platform/terminal/built_in_terminals.h"
 #include "platform/terminal/terminfo_sequences.h"
 #include "reference_frame_renderer.h"
 #include "support/editor_screen.h"
@@ -49,8 +50,9 @@ struct Terminal {
   CapabilityLookup lookup;
 };
 
-constexpr std::array<Terminal, 7> kTerminals{{
+constexpr std::array<Terminal, 8> kTerminals{{
     {"Xterm", xtermCapability},
+    {"CommonXterm", commonXtermCapability},
     {"LackingErasing", xtermLackingErasing},
     {"LackingRepeats", xtermLackingRepeats},
     {"LackingColumnAndRowMoves", xtermLackingColumnAndRowMoves},
@@ -139,7 +141,7 @@ class FrameMaker {
   }
   void editorPage() {
     EditorModel model;
-    model.page = below(EditorModel::kPages);
+    model.page = below(kPageCount);
     model.row = below(16);
     model.column = below(8);
     model.file.resize(static_cast<std::size_t>(below(7000)));

@@ -4,22 +4,24 @@
 #include <cstring>
 #include <string>
 
-#include "surface_data/listing_input.h"
+#include "surface_data/input_file.h"
 
-// A listing held in memory, handed out at most `blockSize` bytes a read; the read after
+// A file held in memory, handed out at most `blockSize` bytes a read; the read after
 // `failingRead` reads fails with `readError`.
-class TextListingInput final : public ListingInput {
+class TextInputFile final : public InputFile {
  public:
-  explicit TextListingInput(std::string text, std::size_t blockSize = 4096)
+  explicit TextInputFile(std::string text, std::size_t blockSize = 4096)
       : text_(std::move(text)), blockSize_(blockSize) {}
 
   int openError = 0;
   int readError = 0;
   int failingRead = -1;
+  bool regular = true;
   const char* openedPath = "not opened";
 
-  SystemResult open(const char* path) override {
+  SystemResult open(const char* path, FileIdentity& opened) override {
     openedPath = path == nullptr ? "standard input" : path;
+    opened.regular = regular;
     return {openError != 0 ? -1 : 3, openError};
   }
   SystemResult read(char* buffer, std::size_t size) override {
@@ -29,6 +31,7 @@ class TextListingInput final : public ListingInput {
     offset_ += count;
     return {static_cast<int>(count), 0};
   }
+  int reads() const { return reads_; }
 
  private:
   std::string text_;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include "surface_data/input_file.h"
+
+// A file read with ReadFile: one opened by name as the file system opens one, or standard
+// input.
+class WindowsInputFile final : public InputFile {
+ public:
+  WindowsInputFile() = default;
+  ~WindowsInputFile() override;
+  WindowsInputFile(const WindowsInputFile&) = delete;
+  WindowsInputFile& operator=(const WindowsInputFile&) = delete;
+
+  SystemResult open(const char* path, FileIdentity& opened) override;
+  // A pipe whose writer has gone ends the file as an end of file does.
+  SystemResult read(char* buffer, std::size_t size) override;
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool ownsHandle_ = false;
+};
