@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -54,12 +56,31 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& 
   return std::make_unique<NoDisplay>();
 }
 
+// A failed write of standard output (a full disk) fails a run that would have succeeded; a
+// reader that went away (`| head -1`) ends it quietly, with the status it would have had,
+// as the signal it would have sent ends `cat` without a word.
+int failedOutput(int error, int status) {
+  if (error == EPIPE) return status;
+  std::fprintf(stderr, "surface: write error: %s\n", std::strerror(error));
+  return status == 0 ? 1 : status;
+}
+
+// The output written, flushed and standard output closed, so that no failed write goes unseen.
+int finishOutput(const std::string& output, int status) {
+  errno = 0;
+  const bool written = std::fwrite(output.data(), 1, output.size(), stdout) == output.size() &&
+                       std::fflush(stdout) == 0;
+  int error = errno;
+  if (written && std::fclose(stdout) == 0) return status;
+  if (written) error = errno;
+  return failedOutput(error == 0 ? EIO : error, status);
+}
+
 int runOtherCommand(const Command& command) {
   PosixFileReader files;
   Outcome outcome = runCommand(command, files);
-  std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
-  return outcome.status;
+  return finishOutput(outcome.output, outcome.status);
 }
 
 int runLoadCommand(const Command& command) {
@@ -68,7 +89,23 @@ int runLoadCommand(const Command& command) {
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);
   std::fputs(errors.c_str(), stderr);
-  return status;
+  return finishOutput("", status);
+}
+
+// -C DIR: every mode then works on DIR/surface.dat.
+bool enterDirectory(const Command& command) {
+  if (command.directory == nullptr || chdir(command.directory) == 0) return true;
+  std::fprintf(stderr, "%s\n", causeLine({"enter", command.directory, -1, errno}, "").c_str());
+  return false;
+}
+
+// A table only viewed is never created: a missing one is refused before the terminal is taken.
+bool viewedTableExists(FileSystem& files) {
+  FileIdentity named;
+  SystemResult looked = files.identify("surface.dat", named);
+  if (looked.error == 0) return true;
+  std::fprintf(stderr, "%s\n", causeLine({"open", "surface.dat", -1, looked.error}, "").c_str());
+  return false;
 }
 
 // The report, then the plain line on standard error once the terminal is given back, so that
@@ -100,7 +137,9 @@ int runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure
 // up to then is told on standard error with the terminal as it was.
-int startEditor() {
+int startEditor(TableUse use) {
+  PosixFileSystem files;
+  if (use == TableUse::View && !viewedTableExists(files)) return 1;
   TerminalSession session;
   std::unique_ptr<Terminal> terminal;
   try {
@@ -115,8 +154,7 @@ int startEditor() {
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
   TextScreen screen(*display);
   Keyboard keyboard(screen, *keys);
-  PosixFileSystem files;
-  Editor editor(screen, keyboard, files);
+  Editor editor(screen, keyboard, files, use);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
   PlainStream standardOutput(STDOUT_FILENO);
@@ -124,7 +162,8 @@ int startEditor() {
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(*terminal);
-  return runEditor(editor, report, session);
+  const int status = runEditor(editor, report, session);
+  return standardOutput.failure() == 0 ? status : failedOutput(standardOutput.failure(), status);
 }
 
 }  // namespace
@@ -133,10 +172,12 @@ int main(int argc, char** argv) {
   Command command = parseArguments(argc, argv);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
+  if (command.kind == Command::Kind::Mistake) return runOtherCommand(command);
+  if (!enterDirectory(command)) return 1;
   if (command.kind == Command::Kind::Load) return runLoadCommand(command);
   if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   try {
-    return startEditor();
+    return startEditor(command.viewOnly ? TableUse::View : TableUse::Edit);
   } catch (const ProgramEnd& end) {
     return end.exitStatus;  // a signal while the terminal was being taken
   } catch (const StartFailure& failure) {

@@ -5,16 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace {
 
-// Fills `bytes` from offset 0 until it holds `limit` bytes or the file ends.
-int readUpTo(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+// Fills `bytes` until they hold `limit` bytes or the file ends: a named file from offset 0,
+// standard input from where it stands, which a pipe can be read from too.
+int readUpTo(int descriptor, bool atOffsets, std::vector<std::uint8_t>& bytes, std::size_t limit) {
   bytes.resize(limit);
   std::size_t filled = 0;
   while (filled < limit) {
-    ssize_t count = pread(descriptor, bytes.data() + filled, limit - filled,
-                          static_cast<off_t>(filled));
+    ssize_t count = atOffsets ? pread(descriptor, bytes.data() + filled, limit - filled,
+                                      static_cast<off_t>(filled))
+                              : read(descriptor, bytes.data() + filled, limit - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;
     if (count == 0) break;
@@ -28,19 +31,22 @@ int readUpTo(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t limit
 
 FileHead PosixFileReader::readHead(const char* name, std::size_t limit) {
   FileHead head;
+  const bool standardInput = std::string_view(name) == "-";
+  if (standardInput) name = "standard input";
   // Without blocking, so that a pipe given as the file fails instead of waiting for a writer.
-  int descriptor = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int descriptor =
+      standardInput ? STDIN_FILENO : open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
     head.failure = {"open", name, -1, errno};
     return head;
   }
-  if (int error = readUpTo(descriptor, head.bytes, limit); error != 0) {
+  if (int error = readUpTo(descriptor, !standardInput, head.bytes, limit); error != 0) {
     head.failure = {"read", name, -1, error};
   }
   // A device or a pipe has no length of its own: what was read stands for it.
   struct stat status {};
   bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   head.length = regular ? status.st_size : static_cast<std::int64_t>(head.bytes.size());
-  close(descriptor);
+  if (!standardInput) close(descriptor);
   return head;
 }
