@@ -4,12 +4,12 @@
 #include <string>
 
 #include "harness/terminal_keys.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
 constexpr Rgb kHighlightGreen{0x00, 0xAA, 0x00};
 constexpr const char* kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
-constexpr int kPages = 48;
 
 // A tile number as its label shows it: right-aligned in four characters.
 std::string tileLabel(int tile) {
@@ -27,7 +27,8 @@ std::string boxText(int tile) {
 }  // namespace
 
 bool showsStartUpScreen(const TimedTerminal& terminal) {
-  return terminal.text(1, 22, 37) == kTitle && terminal.text(17, 71, 4) == tileLabel(127) &&
+  return terminal.text(1, 22, 37) == kTitle &&
+         terminal.text(17, 71, 4) == tileLabel(kTilesPerPage - 1) &&
          terminal.text(18, 38, 6) == boxText(0) && terminal.cell(2, 5).background == kHighlightGreen;
 }
 
@@ -41,20 +42,20 @@ bool EditorDriver::cursorHighlighted() const {
 }
 
 bool EditorDriver::pageShown() const {
-  const int first = page_ * 128;
+  const int first = page_ * kTilesPerPage;
   return terminal_.text(2, 1, 4) == tileLabel(first) &&
-         terminal_.text(17, 71, 4) == tileLabel(first + 127) && boxShowsCursorTile() &&
-         cursorHighlighted();
+         terminal_.text(17, 71, 4) == tileLabel(first + kTilesPerPage - 1) &&
+         boxShowsCursorTile() && cursorHighlighted();
 }
 
 UpdateSample EditorDriver::moveRight() {
-  cell_ = (cell_ + 1) % 128;
+  cell_ = (cell_ + 1) % kTilesPerPage;
   return measureKey(terminal_, keySequence(Key::Right),
                     [this] { return boxShowsCursorTile() && cursorHighlighted(); });
 }
 
 UpdateSample EditorDriver::turnPage() {
-  page_ = (page_ + 1) % kPages;
+  page_ = (page_ + 1) % kPageCount;
   return measureKey(terminal_, keySequence(Key::PageDown), [this] { return pageShown(); });
 }
 

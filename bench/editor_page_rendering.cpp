@@ -29,7 +29,7 @@ struct EditorPageRendering::State {
         model.turnPage(pick(2) == 0 ? 1 : -1);
         break;
       case 3:
-        model.goToArchive(pick(24));
+        model.goToArchive(pick(kArchiveCount));
         break;
       default:
         model.setMaterial(pick(15));

@@ -117,38 +117,39 @@ int reportFailure(FailureReport& report, TerminalSession& session, const RunErro
   return status;
 }
 
-int runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
+ProgramEnd runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
   try {
     try {
       editor.run();
     } catch (const RunError& error) {
-      return reportFailure(report, session, error);
+      return {reportFailure(report, session, error)};
     } catch (const std::bad_alloc&) {
-      return reportFailure(report, session, RunError(ErrorCode::OutOfMemory));
+      return {reportFailure(report, session, RunError(ErrorCode::OutOfMemory))};
     } catch (const BreakKeyPressed&) {
-      return report.endOnBreak();
+      return {report.endOnBreak()};
     }
   } catch (const ProgramEnd& end) {
-    return end.exitStatus;
+    return end;
   } catch (const RunError&) {
-    return 1;  // the report itself could not finish (a failing close)
+    return {1};  // the report itself could not finish (a failing close)
   }
 }
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure
 // up to then is told on standard error with the terminal as it was.
-int startEditor(TableUse use) {
+// `outputFailure` is left with the error of a failed write to standard output, else 0.
+ProgramEnd startEditor(TableUse use, int& outputFailure) {
   PosixFileSystem files;
-  if (use == TableUse::View && !viewedTableExists(files)) return 1;
+  if (use == TableUse::View && !viewedTableExists(files)) return {1};
   TerminalSession session;
   std::unique_ptr<Terminal> terminal;
   try {
     terminal = Terminal::open();
   } catch (const UnusableTerminal& refusal) {
     std::fprintf(stderr, "surface: cannot draw on this terminal: %s\n", refusal.what());
-    return 1;
+    return {1};
   }
-  if (terminal && terminalTooSmall(*terminal)) return 1;
+  if (terminal && terminalTooSmall(*terminal)) return {1};
 
   std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get(), session);
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
@@ -157,13 +158,16 @@ int startEditor(TableUse use) {
   Editor editor(screen, keyboard, files, use);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
+  // Made once the program's own descriptors are open: with standard output closed, one of
+  // them has its number, and only then does it show whether it can be written.
   PlainStream standardOutput(STDOUT_FILENO);
   FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(*terminal);
-  const int status = runEditor(editor, report, session);
-  return standardOutput.failure() == 0 ? status : failedOutput(standardOutput.failure(), status);
+  ProgramEnd end = runEditor(editor, report, session);
+  outputFailure = standardOutput.failure();
+  return end;
 }
 
 }  // namespace
@@ -176,14 +180,21 @@ int main(int argc, char** argv) {
   if (!enterDirectory(command)) return 1;
   if (command.kind == Command::Kind::Load) return runLoadCommand(command);
   if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  ProgramEnd end;
+  int outputFailure = 0;
   try {
-    return startEditor(command.viewOnly ? TableUse::View : TableUse::Edit);
-  } catch (const ProgramEnd& end) {
-    return end.exitStatus;  // a signal while the terminal was being taken
+    end = startEditor(command.viewOnly ? TableUse::View : TableUse::Edit, outputFailure);
+  } catch (const ProgramEnd& signalled) {
+    end = signalled;  // a signal while the terminal was being taken
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "surface: %s\n", failure.what());
+    return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "surface: out of memory\n");
+    return 1;
   }
-  return 1;
+  // The session is gone by now, and the terminal given back.
+  if (end.signalNumber != 0) endBySignal(end.signalNumber);
+  if (outputFailure != 0) return failedOutput(outputFailure, end.exitStatus);
+  return end.exitStatus;
 }

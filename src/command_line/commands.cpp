@@ -2,6 +2,7 @@
 
 #include "command_line/table_dump.h"
 #include "runtime/diagnostic_line.h"
+#include "runtime/printable_text.h"
 #include "surface_data/surface_table.h"
 
 namespace {
@@ -33,5 +34,8 @@ Outcome runCommand(const Command& command, FileReader& files) {
     case Command::Kind::Mistake:
       break;
   }
-  return {"", "surface: " + command.mistake + "\nTry 'surface --help' for more information.\n", 2};
+  return {"",
+          "surface: " + printableText(command.mistake) +
+              "\nTry 'surface --help' for more information.\n",
+          2};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "surface_data/file_system.h"
+#include "surface_data/table_geometry.h"
 
 // A surface material: its number, its 6-character label, the key that sets it, and the
 // caption and name the help screen lists it under.
@@ -17,8 +18,6 @@ struct SurfaceType {
 };
 
 inline constexpr int kSurfaceTypeCount = 15;
-// The tiles the editor addresses, 0-6143: 48 pages of 128.
-inline constexpr int kTileCount = 6144;
 extern const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes;
 
 // The label a stored byte shows as: its material's, or material 0's for bytes above 14.
@@ -47,6 +46,8 @@ class SurfaceTable {
   void close();
 
   bool isOpen() const { return handle_ >= 0; }
+  // How often the table has followed the name to another file since it was made.
+  int reopenings() const { return reopenings_; }
   AccessLevel accessLevel() const { return access_; }
 
  private:
@@ -59,5 +60,7 @@ class SurfaceTable {
   int handle_ = -1;
   FileIdentity identity_{};  // of the open file, taken when it was opened
   AccessLevel access_ = AccessLevel::ReadWrite;
+  int readRefusal_ = 0;   // why the system refused the table for reading, when it did
   int writeRefusal_ = 0;  // why the system refused the table for writing, when it did
+  int reopenings_ = 0;
 };

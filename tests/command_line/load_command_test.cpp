@@ -1,54 +1,77 @@
 #include "command_line/load_command.h"
 
 #include <cerrno>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "surface_data/file_system.h"
+#include "surface_data/listing_reader.h"
+#include "surface_data/table_geometry.h"
 #include "surface_data/text_listing_input.h"
 
 namespace {
 
 // surface.dat in memory; the write numbered `failingWrite` (counting from 1) fails with
-// `writeError`, or moves nothing when that is 0.
+// `writeError`, or moves nothing when that is 0. Right before each look-up of the name numbered
+// in `replacingLookUps` (the table looks after every write and before it ends), a file holding
+// `replacement` takes the name, as a rename over it does; `bytes` is always the file that
+// holds the name, `renamedAway` those it held before.
 class MemoryFileSystem final : public FileSystem {
  public:
-  static constexpr FileIdentity kTable{1, 2, true};
-
   std::vector<unsigned char> bytes;
   bool exists = true;
   int opens = 0;
   int writes = 0;
   int failingWrite = 0;
   int writeError = 0;
+  int lookUps = 0;
+  std::set<int> replacingLookUps;
+  std::vector<unsigned char> replacement;
+  std::vector<std::vector<unsigned char>> renamedAway;
 
   SystemResult open(const char*, AccessLevel, FileIdentity& opened) override {
     ++opens;
-    opened = kTable;
-    return exists ? SystemResult{4, 0} : SystemResult{-1, ENOENT};
+    opened = identity();
+    return exists ? SystemResult{handle(), 0} : SystemResult{-1, ENOENT};
   }
   SystemResult identify(const char*, FileIdentity& named) override {
-    named = kTable;
+    if (replacingLookUps.contains(++lookUps)) {
+      renamedAway.push_back(std::exchange(bytes, replacement));
+    }
+    named = identity();
     return exists ? SystemResult{} : SystemResult{-1, ENOENT};
   }
   SystemResult create(const char*) override {
     exists = true;
-    return {4, 0};
+    return {handle(), 0};
   }
-  SystemResult readAt(int, std::int64_t offset, std::uint8_t& byte) override {
-    if (offset >= static_cast<std::int64_t>(bytes.size())) return {0, 0};
-    byte = bytes[offset];
+  SystemResult readAt(int handle, std::int64_t offset, std::uint8_t& byte) override {
+    const std::vector<unsigned char>& file = fileOf(handle);
+    if (offset >= static_cast<std::int64_t>(file.size())) return {0, 0};
+    byte = file[offset];
     return {1, 0};
   }
-  SystemResult writeAt(int, std::int64_t offset, std::uint8_t byte) override {
+  SystemResult writeAt(int handle, std::int64_t offset, std::uint8_t byte) override {
     if (++writes == failingWrite) return {writeError != 0 ? -1 : 0, writeError};
-    if (offset >= static_cast<std::int64_t>(bytes.size())) bytes.resize(offset + 1);
-    bytes[offset] = byte;
+    std::vector<unsigned char>& file = fileOf(handle);
+    if (offset >= static_cast<std::int64_t>(file.size())) file.resize(offset + 1);
+    file[offset] = byte;
     return {1, 0};
   }
   SystemResult close(int) override { return {}; }
+
+ private:
+  // Each file that held the name has a handle and an inode of its own.
+  int generation() const { return static_cast<int>(renamedAway.size()); }
+  int handle() const { return 4 + generation(); }
+  FileIdentity identity() const { return {1, 2 + static_cast<std::uint64_t>(generation()), true}; }
+  std::vector<unsigned char>& fileOf(int handle) {
+    return handle == this->handle() ? bytes : renamedAway.at(handle - 4);
+  }
 };
 
 struct LoadCommand : ::testing::Test {
@@ -80,21 +103,27 @@ TEST_F(LoadCommand, QuietWithoutVerboseAndCreatesAnAbsentTable) {
 }
 
 TEST_F(LoadCommand, ABadListingIsToldLineByLineAndTheTableIsNeverOpened) {
-  EXPECT_EQ(load("0 ice\n1 wod\n# fine\n9000 ice\n"), 1);
+  const std::string pastTheEnd = std::to_string(2 * kTileCount);
+  EXPECT_EQ(load("0 ice\n1 wod\n# fine\n" + pastTheEnd + " ice\n"), 1);
   EXPECT_EQ(errors,
             "surface: standard input:2: unknown material 'wod'\n"
-            "surface: standard input:4: tile 9000 is outside 0-6143\n"
+            "surface: standard input:4: tile " + pastTheEnd + " is outside 0-" +
+                std::to_string(kTileCount - 1) + "\n"
             "surface: 2 bad lines, nothing written\n");
   EXPECT_EQ(files.opens, 0);
 }
 
-TEST_F(LoadCommand, PastTwentyBadLinesOnlyTheCountGrows) {
+TEST_F(LoadCommand, PastTheListedBadLinesOnlyTheCountGrows) {
+  const std::string listed = std::to_string(kListedErrors);
+  const std::size_t badLines = kListedErrors + 5;
   std::string text;
-  for (int i = 0; i < 25; ++i) text += "x\n";
+  for (std::size_t i = 0; i < badLines; ++i) text += "x\n";
   EXPECT_EQ(load(text), 1);
-  EXPECT_NE(errors.find("surface: standard input:20: "), std::string::npos);
-  EXPECT_EQ(errors.find("surface: standard input:21: "), std::string::npos);
-  EXPECT_NE(errors.find("\nsurface: 25 bad lines (the first 20 shown), nothing written\n"),
+  EXPECT_NE(errors.find("surface: standard input:" + listed + ": "), std::string::npos);
+  EXPECT_EQ(errors.find("surface: standard input:" + std::to_string(kListedErrors + 1) + ": "),
+            std::string::npos);
+  EXPECT_NE(errors.find("\nsurface: " + std::to_string(badLines) + " bad lines (the first " +
+                        listed + " shown), nothing written\n"),
             std::string::npos);
 }
 
@@ -136,6 +165,31 @@ TEST_F(LoadCommand, AWriteFailingMidwayStopsAndTellsHowManyWentBefore) {
     EXPECT_EQ(files.bytes, expected) << "the tiles before stay written, none after";
     EXPECT_EQ(files.writes, 4);
   }
+}
+
+// A rename over the table midway sends the rest of the pass to the new file; the listing is
+// then applied again, whole, to the file that holds the name.
+TEST_F(LoadCommand, ALoadOvertakenByARenameLandsWholeInTheFileThatTakesTheName) {
+  files.bytes.assign(8, 0);
+  files.replacement = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+  files.replacingLookUps = {3};  // after the write of tile 2
+  EXPECT_EQ(load("0 stone\n1 stone\n2 stone\n3 stone\n4 stone\n5 none\n9 ice\n", true), 0);
+  EXPECT_EQ(files.bytes, (std::vector<unsigned char>{1, 1, 1, 1, 1, 0, 5, 5, 5, 9}));
+  ASSERT_EQ(files.renamedAway.size(), 1u);
+  EXPECT_EQ(files.renamedAway[0], (std::vector<unsigned char>{1, 1, 1, 0, 0, 0, 0, 0}))
+      << "the file renamed away keeps what was written before the rename";
+  EXPECT_EQ(errors, "7 tiles changed\n") << "those changed in the file that holds the name";
+}
+
+TEST_F(LoadCommand, ATableReplacedDuringEveryPassFailsAndSaysSo) {
+  // Each pass writes the tile and looks up the name after it, and then once more at its end,
+  // where the name stands for a new file.
+  for (int lookUp = 2; lookUp <= 16; lookUp += 2) files.replacingLookUps.insert(lookUp);
+  EXPECT_EQ(load("0 stone\n"), 1);
+  EXPECT_EQ(errors,
+            "surface: cannot load into surface.dat: another file took its name during each of 8 "
+            "passes\n");
+  EXPECT_EQ(files.writes, 8);
 }
 
 }  // namespace

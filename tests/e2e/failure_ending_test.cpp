@@ -39,8 +39,9 @@ void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
   ASSERT_TRUE(session.waitForText(promptRow, 1, "Hit any key to return to system"))
       << session.screenText();
   session.send("x");
-  EXPECT_FALSE(session.waitForExit(300ms)) << "a key typed before the prompt's wait ended it";
-  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(session.waitForExit(FailureReport::kPause * 3 / 5))
+      << "a key typed before the prompt's wait ended it";
+  std::this_thread::sleep_for(FailureReport::kPause);
   session.send("y");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);
@@ -68,11 +69,14 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
     TempDirectory directory;
     chmod(directory.path().c_str(), 0777);
     kind.make(directory.path() / "surface.dat");
-    SessionOptions options = editorIn(directory.path());
     // Root would open the FIFO for writing whatever its mode; any other user, the test's own
     // included, may only read it.
-    options.unprivileged = kind.unprivileged && geteuid() == 0;
-    PtySession session(options);
+    const bool asAnotherUser = kind.unprivileged && geteuid() == 0;
+    if (asAnotherUser) {
+      SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory.path());
+    }
+    PtySession session(asAnotherUser ? editorAsAnotherUserIn(directory.path())
+                                     : editorIn(directory.path()));
     ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
     EXPECT_EQ(reportedMessage(session.rowText(20)), "Path/File access error");
     expectPromptWaitsForALateKey(session, 22);
@@ -80,14 +84,12 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
 }
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
-  SKIP_UNLESS_ROOT();
   TempDirectory directory;
-  writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod(directory.path().c_str(), 0777);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory.path());
+  writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod((directory.path() / "surface.dat").c_str(), 0444);
-  SessionOptions options = editorIn(directory.path());
-  options.unprivileged = true;
-  PtySession session(options);
+  PtySession session(editorAsAnotherUserIn(directory.path()));
   expectStartUpScreen(session);
   EXPECT_EQ(session.text(2, 5, 6), "metal ");
   session.sendKeys({Key::Right});
@@ -132,7 +134,8 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
 }
 
 // Each signal that ends a process by default, but for a crash: the key typed before it is in
-// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it.
+// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it,
+// and then the program dies by the signal, as its parent must see.
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
   for (int signalNumber :
        {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO,
@@ -148,7 +151,7 @@ TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
     session.signal(signalNumber);
     auto end = session.waitForExit();
     ASSERT_TRUE(end);
-    EXPECT_EQ(*end, ProcessEnd::exited(128 + signalNumber));
+    EXPECT_EQ(*end, ProcessEnd::killedBy(signalNumber));
     EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
     const termios before = session.initialTerminalMode();
     const termios after = session.terminalMode();
@@ -172,8 +175,48 @@ TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
   std::ifstream(directory.path() / "editor.pid") >> editor;
   ASSERT_GT(editor, 0);
   kill(editor, SIGTERM);
+  // The shell's status for a child that died of the signal.
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
   EXPECT_FALSE(session.inRawMode());
+}
+
+// What the shell had ignored (a background job's SIGINT, a trap '') stays ignored: the keys
+// typed after those signals still act, and another signal still ends the editor.
+TEST(FailureEnding, SignalsIgnoredAtStartStayIgnored) {
+  TempDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c", "trap '' INT HUP USR1 && exec \"$0\"", SURFACE_BINARY};
+  PtySession session(options);
+  expectStartUpScreen(session);
+  for (int signalNumber : {SIGINT, SIGHUP, SIGUSR1}) session.signal(signalNumber);
+  session.send("3");
+  ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
+  EXPECT_FALSE(session.processEnd());
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+}
+
+// nohup with the keys from a pipe that stays open: the hangup changes nothing, and the keys
+// still to come are applied.
+TEST(FailureEnding, NohupKeepsAScriptedRunGoingThroughAHangup) {
+  TempDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo keys && exec nohup \"$0\" <keys >/dev/null 2>&1", SURFACE_BINARY};
+  PtySession session(options);
+  const std::filesystem::path keys = directory.path() / "keys";
+  ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(keys); }));
+  std::ofstream writer(keys, std::ios::binary);
+  writer << " 3" << std::flush;
+  const std::filesystem::path table = directory.path() / "surface.dat";
+  ASSERT_TRUE(session.waitUntil([&] { return readFile(table).size() == 1; }));
+  session.signal(SIGHUP);
+  EXPECT_FALSE(session.waitForExit(100ms)) << "ended by the hangup";
+  writer << "4" << std::flush;
+  writer.close();
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  EXPECT_EQ(readFile(table), (std::vector<unsigned char>{3, 4}));
 }
 
 // Under a file size limit the write beyond it fails and is reported; nothing is written

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_F(OptionsTest, AFailedWriteOfStandardOutputIsToldForEveryMode) {
 }
 
 TEST_F(OptionsTest, AReaderThatStopsEndsTheDumpQuietly) {
-  writeFile(path("surface.dat"), std::vector<unsigned char>(6144, 9));
+  // A whole table of "byte 200" lines is more than a pipe holds: the dump is still writing.
+  writeFile(path("surface.dat"), std::vector<unsigned char>(kTileCount, 200));
   // Whether the signal kills the dump or, ignored, its write fails, nothing is said.
   for (const char* ignore : {"", "trap '' PIPE; "}) {
     const std::string line = std::string(ignore) + "exec " SURFACE_BINARY " --dump | head -1";
@@ -68,7 +70,9 @@ TEST_F(OptionsTest, AReaderThatStopsEndsTheDumpQuietly) {
     options.standardError = path("err");
     PtySession session(options);
     ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << ignore;
-    EXPECT_EQ(fileText("first"), "# 6144 bytes: tiles 0-6143\n") << ignore;
+    EXPECT_EQ(fileText("first"), "# " + std::to_string(kTileCount) + " bytes: tiles 0-" +
+                                     std::to_string(kTileCount - 1) + "\n")
+        << ignore;
     EXPECT_EQ(fileText("err"), "") << ignore;
   }
 }

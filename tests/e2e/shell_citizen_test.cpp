@@ -1,10 +1,13 @@
 // The program as a shell, a script and a packager meet it: its options, headless scripted
 // runs under a terminal too small for the editor, the line on standard error after a
 // failure, and the text listing of a surface table.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "e2e_support.h"
 #include "support/case_name.h"
@@ -133,16 +136,27 @@ TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
             "without one: redirect both standard input and output)\n");
 }
 
+// For a name without an entry that is neither xterm's nor of its dialect's widespread
+// terminals, the line says how to make it work.
 TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
   for (const char* term : {"dumb", "no-such-terminal"}) {
     SessionOptions options = withArguments({});
     options.standardOutput.reset();
     options.environment["TERM"] = term;
+    SCOPED_TRACE(term);
+    const bool hasEntry = std::string_view(term) == "dumb";
     PtySession session(options);
     expectQuietEnd(session, 1);
     std::string errors = fileText("err");
-    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=")) << errors;
+    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=" +
+                                   std::string(term) + " "))
+        << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    if (!hasEntry) {
+      for (const char* remedy : {"install ncurses-term", "run with TERM=xterm-256color"}) {
+        EXPECT_NE(errors.find(remedy), std::string::npos) << errors;
+      }
+    }
     EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
   }
 }
@@ -175,6 +189,42 @@ TEST_F(ShellTest, AWriteRefusedByASizeLimitIsNamedOnStandardError) {
   EXPECT_EQ(std::filesystem::file_size(path("surface.dat")), 0u);
 }
 
+// Redirected input that cannot be read is a failure, not the end of the keys.
+TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } inputs[] = {{"< .", "Is a directory"}, {"0>/dev/null", "Bad file descriptor"}};
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.redirection);
+    SessionOptions options = withArguments({});
+    options.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + input.redirection,
+                       SURFACE_BINARY};
+    PtySession session(options);
+    expectQuietEnd(session, 1);
+    EXPECT_EQ(fileText("err"), std::string("surface: cannot read standard input: ") +
+                                   input.reason + "\n");
+    EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
+  }
+}
+
+// A table the user may write but not read (mode 222) is opened for writing only; its first
+// read then fails for the reason the read-write open was refused.
+TEST_F(ShellTest, ATableThatCannotBeReadIsRefusedForTheOpensReason) {
+  chmod(directory_.path().c_str(), 0777);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory_.path());
+  writeFile(path("surface.dat"), "abc");
+  writeFile(path("keys"), "");
+  chmod(path("surface.dat").c_str(), 0222);
+  SessionOptions options = editorAsAnotherUserIn(directory_.path());
+  options.standardInput = path("keys");
+  options.standardOutput = path("out");
+  options.standardError = path("err");
+  PtySession session(options);
+  expectQuietEnd(session, 1);
+  EXPECT_EQ(fileText("err"), "surface: cannot read tile 0 of surface.dat: Permission denied\n");
+}
+
 // The tile lines of a listing, without its comments.
 std::vector<std::string> tileLines(const std::string& listing) {
   std::vector<std::string> lines;
@@ -201,22 +251,27 @@ TEST_F(ShellTest, DumpListsEveryTileByMaterialNameOrByte) {
   EXPECT_EQ(fileText("err"), "");
 }
 
-TEST_F(ShellTest, DumpStopsAtTile6143AndSaysWhatItLeftOut) {
-  std::vector<unsigned char> bytes(7000, 3);
-  bytes[6143] = 14;
-  bytes[6144] = 1;
+TEST_F(ShellTest, DumpStopsAtTheLastTileAndSaysWhatItLeftOut) {
+  const std::string lastTile = std::to_string(kTileCount - 1);
+  std::vector<unsigned char> bytes(kTileCount + 856, 3);
+  bytes[kTileCount - 1] = 14;
+  bytes[kTileCount] = 1;
   writeFile(path("surface.dat"), bytes);
   PtySession session(withArguments({"--dump"}));
   expectQuietEnd(session, 0);
   std::string listing = fileText("out");
   std::vector<std::string> lines = tileLines(listing);
-  ASSERT_EQ(lines.size(), 6144u);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTileCount));
   EXPECT_EQ(lines.front(), "0 wood");
-  EXPECT_EQ(lines.back(), "6143 lava");
-  EXPECT_TRUE(listing.starts_with(
-      "# 7000 bytes: tiles 0-6143; 856 bytes past tile 6143 left out\n# archive 0, page 0\n"))
+  EXPECT_EQ(lines.back(), lastTile + " lava");
+  EXPECT_TRUE(listing.starts_with("# " + std::to_string(bytes.size()) + " bytes: tiles 0-" +
+                                  lastTile + "; 856 bytes past tile " + lastTile +
+                                  " left out\n# archive 0, page 0\n"))
       << listing.substr(0, 200);
-  EXPECT_NE(listing.find("\n# archive 23, page 47\n6016 wood\n"), std::string::npos);
+  EXPECT_NE(listing.find("\n# archive " + std::to_string(kArchiveCount - 1) + ", page " +
+                         std::to_string(kLastPage) + "\n" +
+                         std::to_string(kLastPage * kTilesPerPage) + " wood\n"),
+            std::string::npos);
   EXPECT_EQ(readFile(path("surface.dat")), bytes) << "only read";
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/built_in_terminals.h"
 #include "platform/frame_renderer.h"
 #include "reference_frame_renderer.h"
 #include "support/editor_screen.h"
@@ -48,8 +49,9 @@ struct Terminal {
   CapabilityLookup lookup;
 };
 
-constexpr std::array<Terminal, 7> kTerminals{{
+constexpr std::array<Terminal, 8> kTerminals{{
     {"Xterm", xtermCapability},
+    {"CommonXterm", commonXtermCapability},
     {"LackingErasing", xtermLackingErasing},
     {"LackingRepeats", xtermLackingRepeats},
     {"LackingColumnAndRowMoves", xtermLackingColumnAndRowMoves},
@@ -138,7 +140,7 @@ class FrameMaker {
   }
   void editorPage() {
     EditorModel model;
-    model.page = below(EditorModel::kPages);
+    model.page = below(kPageCount);
     model.row = below(16);
     model.column = below(8);
     model.file.resize(static_cast<std::size_t>(below(7000)));

@@ -299,6 +299,23 @@ TEST_P(TransferFailures, MapOntoTheirCodeAndCloseOnlyOnDiskFull) {
 INSTANTIATE_TEST_SUITE_P(SurfaceTable, TransferFailures, ::testing::ValuesIn(kTransferCases),
                          OwnName());
 
+// A table opened for writing only since the system refused the read-write open (a file of mode
+// 222) fails its read for that refusal's reason, not for the handle's mode.
+TEST(SurfaceTable, AReadRefusedByTheHandlesModeGivesTheOpensReason) {
+  for (int refusal : {EACCES, EPERM}) {
+    ScriptedFileSystem files({{OpenReadWrite, refusal}, {Read, EBADF}});
+    SurfaceTable table(files);
+    table.open();
+    try {
+      table.readByte(1);
+      ADD_FAILURE() << "no failure raised";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), codeOf(PathFileAccessError));
+      EXPECT_EQ(error.cause().error, refusal);
+    }
+  }
+}
+
 // --- What the failures carry for the diagnostic line --------------------------------------
 
 TEST(SurfaceTableFailureCause, NamesTheFailedCallItsTileAndTheSystemsError) {
@@ -353,7 +370,7 @@ struct OpenScriptedTable : ::testing::Test {
 };
 
 TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneTransfer) {
-  for (std::int32_t position : {1, 6144, INT_MAX}) {
+  for (std::int32_t position : {1, kTileCount, INT_MAX}) {
     SCOPED_TRACE(position);
     files.calls.clear();
     files.storedByte = 0x5A;
@@ -368,7 +385,7 @@ TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneTransfer) {
 
 TEST_F(OpenScriptedTable, ReadAtTheEndGivesZeroWhateverTheBuffer) {
   files.bytesMoved = 0;
-  EXPECT_EQ(table.readByte(6144), 0);
+  EXPECT_EQ(table.readByte(kTileCount), 0);
   EXPECT_TRUE(table.isOpen());
 }
 
