@@ -2,7 +2,8 @@
 
 #include <random>
 
-#include "platform/frame_renderer.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "support/editor_screen.h"
 
 struct EditorPageRendering::State {

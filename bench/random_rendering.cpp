@@ -3,7 +3,8 @@
 #include <array>
 #include <random>
 
-#include "platform/frame_renderer.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 
 struct RandomRendering::State {
   DisplayCapabilities capabilities{ColourMode::TrueColour, GlyphMode::Utf8,

@@ -11,8 +11,8 @@ constexpr const char* kCopyright =
     "Copyright (C) 2026 the surface authors.\n"
     "MIT licence: free to use, change and pass on; there is NO WARRANTY.\n";
 
-Outcome dump(const char* name, FileReader& files) {
-  FileHead head = files.readHead(name, kTileCount);
+Outcome dump(const char* name, InputFile& input) {
+  FileHead head = readHead(input, name, kTileCount);
   if (head.failure.operation != nullptr) {
     return {"", causeLine(head.failure, "Path/File access error") + '\n', 1};
   }
@@ -21,14 +21,14 @@ Outcome dump(const char* name, FileReader& files) {
 
 }  // namespace
 
-Outcome runCommand(const Command& command, FileReader& files) {
+Outcome runCommand(const Command& command, InputFile& input) {
   switch (command.kind) {
     case Command::Kind::Help:
       return {usageText(), "", 0};
     case Command::Kind::Version:
       return {std::string("surface ") + SURFACE_VERSION + '\n' + kCopyright, "", 0};
     case Command::Kind::Dump:
-      return dump(command.dumpFile, files);
+      return dump(command.dumpFile, input);
     case Command::Kind::Edit:
     case Command::Kind::Load:
     case Command::Kind::Mistake:
