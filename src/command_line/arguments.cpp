@@ -94,6 +94,7 @@ std::string optionName(const OptionDescription& option) {
   return std::string("--") + option.longName;
 }
 
+// Built by appending: "'" + a moved string makes GCC 12 at -O3 warn of an overlapping copy.
 std::string quoted(std::string_view text) {
   std::string result = "'";
   result += text;
