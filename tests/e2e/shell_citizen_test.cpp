@@ -60,7 +60,8 @@ void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
 
-const char* const kUsageLine = "Usage: surface [-C DIR] [--view]\n";
+// The usage's own lines are checked in-process against the option table.
+const char* const kUsageLine = "Usage: surface ";
 
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0, kUsageLine, ""},
