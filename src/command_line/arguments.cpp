@@ -58,13 +58,17 @@ constexpr const char* kDescription =
     "input and nothing is drawn.\n"
     "\n";
 
+std::string optionName(const OptionDescription& option) {
+  return std::string("--") + option.longName;
+}
+
 // The meanings start in this column of the help.
 constexpr std::size_t kMeaningColumn = 23;
 
 std::string optionTitle(const OptionDescription& option) {
   std::string title = "  ";
   if (option.shortName != 0) title += std::string{'-', option.shortName} + ", ";
-  title += std::string("--") + option.longName;
+  title += optionName(option);
   if (option.operand == Operand::Optional) title += std::string(" [") + option.operandName + ']';
   if (option.operand == Operand::Required) title += std::string("=") + option.operandName;
   return title;
@@ -90,9 +94,6 @@ const KnownOption* optionWithValue(int value) {
   return nullptr;
 }
 
-std::string optionName(const OptionDescription& option) {
-  return std::string("--") + option.longName;
-}
 
 // Built by appending: "'" + a moved string makes GCC 12 at -O3 warn of an overlapping copy.
 std::string quoted(std::string_view text) {
