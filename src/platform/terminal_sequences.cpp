@@ -5,10 +5,7 @@
 #undef bell
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
-
-#include "platform/counted_sequences.h"
 
 namespace {
 
@@ -34,6 +31,9 @@ constexpr NamedCapability kXtermCapabilities[] = {
     {"hpa", "\x1b[%i%p1%dG"},
     {"vpa", "\x1b[%i%p1%dd"},
     {"cr", "\r"},
+    {"cub1", "\b"},
+    {"cuf1", "\x1b[C"},
+    {"cuu1", "\x1b[A"},
     {"cud1", "\n"},
     {"bce", ""},
     {"el", "\x1b[K"},
@@ -84,19 +84,23 @@ class SequenceBuilder {
 
 // The capability with the count as its one parameter, for each count from first to last.
 void appendCounted(SequenceList& list, const char* format, int first, int last) {
-  appendEveryCount(
-      list, format, [format](int count) { return withParameters(format, count); }, first, last);
+  for (int count = first; count <= last; ++count) list.append(withParameters(format, count));
+}
+
+// Moves by 1 to n cells, by one cell the shorter of the single step and the counted move.
+void appendMoves(SequenceList& list, const SequenceBuilder& builder, const char* single,
+                 const char* counted, int last) {
+  list.append({});  // index 0, no move
+  const std::string step = builder.plain(single);
+  const std::string byOne = withParameters(builder.format(counted), 1);
+  list.append(!step.empty() && (byOne.empty() || step.size() < byOne.size()) ? step : byOne);
+  appendCounted(list, builder.format(counted), 2, last);
 }
 
 // DECSCUSR's shapes; the blinking ones, like the PC's cursor.
 constexpr int kDefaultShape = 0;
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
-
-void appendNumber(std::string& out, int value) {
-  char text[12];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // What follows the character in the terminal's repeat of it over `count` cells, when that
 // does not depend on the character: the renderer writes the glyph itself.
@@ -107,72 +111,12 @@ std::string repeatAfterCharacter(const char* repeat, int count) {
   return ofX.substr(1);
 }
 
-// Cells whose numbers have one and two digits in either numbering, the corners among them.
-constexpr int kCheckedRows[] = {0, 8, 9, 10, kScreenRows - 1};
-constexpr int kCheckedColumns[] = {0, 8, 9, 10, kScreenColumns - 1};
-
 }  // namespace
 
 CursorAddresses::CursorAddresses(const Address& address) {
-  // A cell whose row and column numbers differ in both numberings.
-  const int row = 12;
-  const int column = 34;
-  decimal_ = fitsDecimalForm(address, row, column);
-  if (decimal_) return;
-  for (int each = 0; each < kScreenRows * kScreenColumns; ++each) {
-    everyCell_.append(address(each / kScreenColumns, each % kScreenColumns));
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    everyCell_.append(address(cell / kScreenColumns, cell % kScreenColumns));
   }
-}
-
-// Whether the move to (row, column) reads as prefix, number, middle, number, suffix in one of
-// the numberings and orders, and that form gives the terminal's own moves to the checked cells.
-bool CursorAddresses::fitsDecimalForm(const Address& address, int row, int column) {
-  const std::string sample = address(row, column);
-  for (int origin : {1, 0}) {
-    for (bool columnFirst : {false, true}) {
-      const std::string first = std::to_string((columnFirst ? column : row) + origin);
-      const std::string second = std::to_string((columnFirst ? row : column) + origin);
-      const std::size_t firstAt = sample.find(first);
-      if (firstAt == std::string::npos) continue;
-      const std::size_t secondAt = sample.find(second, firstAt + first.size());
-      if (secondAt == std::string::npos) continue;
-      prefix_ = sample.substr(0, firstAt);
-      middle_ = sample.substr(firstAt + first.size(), secondAt - firstAt - first.size());
-      suffix_ = sample.substr(secondAt + second.size());
-      fixedLength_ = prefix_.size() + middle_.size() + suffix_.size();
-      origin_ = origin;
-      columnFirst_ = columnFirst;
-      decimal_ = true;
-      bool same = true;
-      for (int checkedRow : kCheckedRows) {
-        for (int checkedColumn : kCheckedColumns) {
-          std::string written;
-          appendTo(written, checkedRow, checkedColumn);
-          same = same && written == address(checkedRow, checkedColumn);
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
-void CursorAddresses::appendTo(std::string& out, int row, int column) const {
-  if (!decimal_) {
-    out += everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)];
-    return;
-  }
-  out += prefix_;
-  appendNumber(out, (columnFirst_ ? column : row) + origin_);
-  out += middle_;
-  appendNumber(out, (columnFirst_ ? row : column) + origin_);
-  out += suffix_;
-}
-
-// Decimal numbers only grow longer, so the move to the last cell is the longest.
-std::size_t CursorAddresses::longest() const {
-  if (decimal_) return length(kScreenRows - 1, kScreenColumns - 1);
-  return everyCell_.longest();
 }
 
 void SequenceList::append(std::string_view sequence) {
@@ -201,7 +145,7 @@ void addErasing(TerminalSequences& sequences, const SequenceBuilder& builder) {
   sequences.erasesInBackground = builder.has("bce");
   const bool erasing = sequences.erasesInBackground;
   if (erasing) sequences.eraseLine = builder.plain("el");
-  sequences.eraseCharacters.append({});
+  sequences.eraseCharacters.append({});  // index 0
   appendCounted(sequences.eraseCharacters, erasing ? builder.format("ech") : nullptr, 1,
                 kScreenColumns);
 }
@@ -211,10 +155,9 @@ void addRepeats(TerminalSequences& sequences, const SequenceBuilder& builder) {
   sequences.repeats.append({});
   sequences.repeats.append({});
   const char* repeat = builder.format("rep");
-  const CountedSequence afterCharacter = [repeat](int count) {
-    return repeatAfterCharacter(repeat, count);
-  };
-  appendEveryCount(sequences.repeats, repeat, afterCharacter, 2, kScreenColumns);
+  for (int count = 2; count <= kScreenColumns; ++count) {
+    sequences.repeats.append(repeatAfterCharacter(repeat, count));
+  }
 }
 
 }  // namespace
@@ -238,14 +181,10 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   const char* address = builder.format("cup");
   sequences.cursorAddresses = CursorAddresses(
       [address](int row, int column) { return withParameters(address, row, column); });
-  // Index 0, no move, stays empty.
-  for (SequenceList* moves : {&sequences.right, &sequences.left, &sequences.up, &sequences.down}) {
-    moves->append({});
-  }
-  appendCounted(sequences.right, builder.format("cuf"), 1, kScreenColumns - 1);
-  appendCounted(sequences.left, builder.format("cub"), 1, kScreenColumns - 1);
-  appendCounted(sequences.up, builder.format("cuu"), 1, kScreenRows - 1);
-  appendCounted(sequences.down, builder.format("cud"), 1, kScreenRows - 1);
+  appendMoves(sequences.right, builder, "cuf1", "cuf", kScreenColumns - 1);
+  appendMoves(sequences.left, builder, "cub1", "cub", kScreenColumns - 1);
+  appendMoves(sequences.up, builder, "cuu1", "cuu", kScreenRows - 1);
+  appendMoves(sequences.down, builder, "cud1", "cud", kScreenRows - 1);
   appendCounted(sequences.toColumn, builder.format("hpa"), 0, kScreenColumns - 1);
   appendCounted(sequences.toRow, builder.format("vpa"), 0, kScreenRows - 1);
   sequences.carriageReturn = builder.plain("cr");
