@@ -5,6 +5,6 @@
 #include "bench_figures.h"
 #include "report_table.h"
 
-// The table's lines: the medians of the figures, their ratios to the floor and to the least
+// The table's lines: the medians of the figures, their ratios to the floor and to ncurses'
 // bytes, and whether each target is met.
 std::vector<ReportRow> reportRows(const BenchFigures& figures);

@@ -178,6 +178,8 @@ Pen penOf(std::uint8_t attribute, ColourMode mode) {
 
 }  // namespace
 
+int palette256EntryOf(int colour) { return kPalette256OfPc[static_cast<std::size_t>(colour)]; }
+
 void appendAttributeChange(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
                            ColourMode mode) {
   if (shown == wanted) return;
