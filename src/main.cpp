@@ -80,36 +80,36 @@ int reportFailure(FailureReport& report, TerminalSession& session, const RunErro
   return status;
 }
 
-int runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
+ProgramEnd runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
   try {
     try {
       editor.run();
     } catch (const RunError& error) {
-      return reportFailure(report, session, error);
+      return {reportFailure(report, session, error)};
     } catch (const std::bad_alloc&) {
-      return reportFailure(report, session, RunError(ErrorCode::OutOfMemory));
+      return {reportFailure(report, session, RunError(ErrorCode::OutOfMemory))};
     } catch (const BreakKeyPressed&) {
-      return report.endOnBreak();
+      return {report.endOnBreak()};
     }
   } catch (const ProgramEnd& end) {
-    return end.exitStatus;
+    return end;
   } catch (const RunError&) {
-    return 1;  // the report itself could not finish (a failing close)
+    return {1};  // the report itself could not finish (a failing close)
   }
 }
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure
 // up to then is told on standard error with the terminal as it was.
-int startEditor() {
+ProgramEnd startEditor() {
   TerminalSession session;
   std::unique_ptr<Terminal> terminal;
   try {
     terminal = Terminal::open();
   } catch (const UnusableTerminal& refusal) {
     std::fprintf(stderr, "surface: cannot draw on this terminal: %s\n", refusal.what());
-    return 1;
+    return {1};
   }
-  if (terminal && terminalTooSmall(*terminal)) return 1;
+  if (terminal && terminalTooSmall(*terminal)) return {1};
 
   std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get(), session);
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
@@ -135,14 +135,19 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   if (command.kind == Command::Kind::Load) return runLoadCommand(command);
   if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  ProgramEnd end;
   try {
-    return startEditor();
-  } catch (const ProgramEnd& end) {
-    return end.exitStatus;  // a signal while the terminal was being taken
+    end = startEditor();
+  } catch (const ProgramEnd& signalled) {
+    end = signalled;  // a signal while the terminal was being taken
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "surface: %s\n", failure.what());
+    return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "surface: out of memory\n");
+    return 1;
   }
-  return 1;
+  // The session is gone by now, and the terminal given back.
+  if (end.signalNumber != 0) endBySignal(end.signalNumber);
+  return end.exitStatus;
 }

@@ -2,6 +2,7 @@
 
 #include "command_line/table_dump.h"
 #include "runtime/diagnostic_line.h"
+#include "runtime/printable_text.h"
 #include "surface_data/surface_table.h"
 
 namespace {
@@ -47,7 +48,7 @@ Outcome runCommand(const Command& command, FileReader& files) {
       break;
   }
   return {"",
-          "surface: " + command.mistake +
+          "surface: " + printableText(command.mistake) +
               "; the editor takes no arguments and edits surface.dat in the current directory\n"
               "Try 'surface --help' for more information.\n",
           2};

@@ -1,10 +1,12 @@
 #include "command_line/load_command.h"
 
+#include <bitset>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "runtime/diagnostic_line.h"
+#include "runtime/printable_text.h"
 #include "runtime/run_error.h"
 #include "surface_data/listing_input.h"
 #include "surface_data/listing_reader.h"
@@ -31,16 +33,57 @@ void reportBadLines(std::string& errors, const std::string& listingName, const L
   errors += "surface: " + count + ", nothing written\n";
 }
 
-// Applies the listing; `written` counts the tiles written, for the diagnostic of a failure.
-void apply(const Listing& listing, SurfaceTable& table, std::int64_t& written) {
-  table.open();
+// How many times the whole listing is applied when surface.dat keeps being replaced.
+constexpr int kMostPasses = 8;
+
+// The tiles written into the file that holds the name, counted for -v and for the diagnostic
+// of a failure: a write that a rename overtakes is made again into the new file, but the
+// tiles written before it stayed in the file renamed away.
+class WrittenTiles {
+ public:
+  void add(int tile, const SurfaceTable& table) {
+    forgetOnReopening(table);
+    tiles_.set(static_cast<std::size_t>(tile));
+  }
+  void forgetOnReopening(const SurfaceTable& table) {
+    if (table.reopenings() == reopenings_) return;
+    tiles_.reset();
+    reopenings_ = table.reopenings();
+  }
+  std::int64_t count() const { return static_cast<std::int64_t>(tiles_.count()); }
+
+ private:
+  std::bitset<kTileCount> tiles_;
+  int reopenings_ = 0;
+};
+
+// Writes the listing's tiles whose byte differs.
+void applyOnce(const Listing& listing, SurfaceTable& table, WrittenTiles& written) {
   for (int tile = 0; tile < kTileCount; ++tile) {
     const std::optional<std::uint8_t>& wanted = listing.bytes[tile];
     if (!wanted || table.readByte(tile + 1) == *wanted) continue;
     table.writeByte(tile + 1, *wanted);
-    ++written;
+    written.add(tile, table);
+  }
+}
+
+// Applies the listing whole to the file that holds the name at the end. A rename over the
+// table during a pass sends only the rest of that pass to the new file, so the pass is made
+// again until one runs on one file from start to end. False when every pass was overtaken.
+bool apply(const Listing& listing, SurfaceTable& table, WrittenTiles& written) {
+  table.open();
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    const int reopenings = table.reopenings();
+    applyOnce(listing, table, written);
+    table.followName();
+    written.forgetOnReopening(table);
+    if (table.reopenings() == reopenings) {
+      table.close();
+      return true;
+    }
   }
   table.close();
+  return false;
 }
 
 void reportFailure(std::string& errors, std::int64_t written, const RunError& error) {
@@ -57,7 +100,7 @@ void reportFailure(std::string& errors, std::int64_t written, const RunError& er
 int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSystem& files,
             std::string& errors) {
   const bool standardInput = listingPath == nullptr || std::string_view(listingPath) == "-";
-  const std::string listingName = standardInput ? "standard input" : listingPath;
+  const std::string listingName = standardInput ? "standard input" : printableText(listingPath);
   if (SystemResult opened = input.open(standardInput ? nullptr : listingPath); opened.error != 0) {
     errors += "surface: cannot open " + listingName + ": " + std::strerror(opened.error) + '\n';
     return kFailure;
@@ -73,13 +116,17 @@ int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSyst
     return kFailure;
   }
   SurfaceTable table(files);
-  std::int64_t written = 0;
+  WrittenTiles written;
   try {
-    apply(listing, table, written);
+    if (!apply(listing, table, written)) {
+      errors += "surface: cannot load into surface.dat: another file took its name during each of " +
+                std::to_string(kMostPasses) + " passes\n";
+      return kFailure;
+    }
   } catch (const RunError& error) {
-    reportFailure(errors, written, error);
+    reportFailure(errors, written.count(), error);
     return kFailure;
   }
-  if (verbose) errors += tilesText(written) + " changed\n";
+  if (verbose) errors += tilesText(written.count()) + " changed\n";
   return 0;
 }

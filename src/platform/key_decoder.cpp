@@ -16,6 +16,9 @@ constexpr KeyEvent kEscapeKey{27, pc_scan_codes::kEscapeKey};
 struct Step {
   std::size_t length = 0;
   std::optional<KeyEvent> key;
+  // Where a control sequence that time cut short begins in the bytes taken: its late rest is
+  // dropped too.
+  std::optional<std::size_t> stalledAt = std::nullopt;
 };
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
@@ -55,7 +58,7 @@ std::optional<std::size_t> controlSequenceLength(std::string_view bytes) {
 // A sequence with no key of its own, from `offset` on, is dropped whole.
 Step swallowSequence(std::string_view bytes, std::size_t offset, bool timeIsUp) {
   if (auto length = controlSequenceLength(bytes.substr(offset))) return {offset + *length, {}};
-  return timeIsUp ? Step{bytes.size(), {}} : Step{};
+  return timeIsUp ? Step{bytes.size(), {}, offset} : Step{};
 }
 
 Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) {
@@ -64,8 +67,8 @@ Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) 
   if (match.complete) return {match.complete->bytes.size(), match.complete->key};
   if (bytes.size() == 1) return timeIsUp ? Step{1, kEscapeKey} : Step{};
   if (isIntroducer(bytes[1])) {
-    // Nothing came after the introducer: Alt with its key.
-    if (bytes.size() == 2 && timeIsUp) return {2, altOfIntroducer(bytes[1])};
+    // Nothing came after the introducer: Alt with its key, or a sequence that stalled.
+    if (bytes.size() == 2 && timeIsUp) return {2, altOfIntroducer(bytes[1]), 0};
     return swallowSequence(bytes, 0, timeIsUp);
   }
   if (bytes[1] == kEscapeByte) {
@@ -161,20 +164,49 @@ void KeyDecoder::reset() {
   keyCount_ = 0;
   pendingLength_ = 0;
   emptySince_.reset();
+  lateRestLength_ = 0;
 }
 
 void KeyDecoder::decodePending(bool timeIsUp) {
   std::size_t start = 0;
   while (start < pendingLength_) {
+    if (lateRestLength_ > 0 && dropsAsLateRest(pending_[start])) {
+      ++start;
+      continue;
+    }
     Step step = decodeStep(table_, eraseCharacter_,
                            {pending_.data() + start, pendingLength_ - start}, timeIsUp);
     if (step.length == 0) break;
     if (step.key) push(*step.key);
+    if (step.stalledAt) {
+      std::size_t from = start + *step.stalledAt;
+      lateRestLength_ = std::min(start + step.length - from, lateRest_.size());
+      std::copy_n(pending_.begin() + from, lateRestLength_, lateRest_.begin());
+    }
     start += step.length;
   }
   std::copy(pending_.begin() + start, pending_.begin() + pendingLength_, pending_.begin());
   pendingLength_ -= start;
   if (pendingLength_ == sequenceCapacity) shortenOverlongSequence();
+}
+
+// Whether a byte that comes after a stalled sequence is part of it, as one more parameter or
+// intermediate byte or its final byte; a byte that breaks it off is a key of its own. The
+// bytes kept of the stalled sequence are enough to tell: all its special forms are short, and
+// in the others one parameter byte stands for many.
+bool KeyDecoder::dropsAsLateRest(char byte) {
+  std::array<char, lateRestCapacity + 1> sequence{};
+  std::copy_n(lateRest_.begin(), lateRestLength_, sequence.begin());
+  sequence[lateRestLength_] = byte;
+  std::optional<std::size_t> length = controlSequenceLength({sequence.data(), lateRestLength_ + 1});
+  if (length) {
+    bool ended = *length == lateRestLength_ + 1;
+    lateRestLength_ = 0;
+    return ended;
+  }
+  if (lateRestLength_ < lateRestCapacity) ++lateRestLength_;
+  lateRest_[lateRestLength_ - 1] = byte;
+  return true;
 }
 
 // Only a control sequence can fill the buffer. Its introducer stays, followed by a parameter

@@ -18,8 +18,10 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
   // A lone Escape is the Escape key once the input has been empty this long after it.
   static constexpr auto escapeWait = std::chrono::milliseconds(25);
-  // A sequence already begun is settled (mostly dropped) once the input has been empty this
-  // long after its last byte.
+  // A sequence already begun is settled once the input has been empty this long after its
+  // last byte: dropped (ESC [ or ESC O alone: Alt with that key), and the rest of it that
+  // comes late, its parameter and intermediate bytes up to its final byte, is dropped too, so
+  // that a sequence split on a slow link never turns into typed keys.
   static constexpr auto sequenceWait = std::chrono::milliseconds(125);
   static constexpr std::size_t keyCapacity = 512;
   // The longest incomplete sequence held whole; a longer one is still swallowed to its end.
@@ -48,6 +50,7 @@ class KeyDecoder {
 
  private:
   void decodePending(bool timeIsUp);
+  bool dropsAsLateRest(char byte);
   void shortenOverlongSequence();
   void push(KeyEvent key);
 
@@ -59,4 +62,8 @@ class KeyDecoder {
   std::array<char, sequenceCapacity> pending_{};
   std::size_t pendingLength_ = 0;
   std::optional<Clock::time_point> emptySince_;
+  // The first bytes of the stalled sequence whose late rest is being dropped, if any.
+  static constexpr std::size_t lateRestCapacity = 6;
+  std::array<char, lateRestCapacity> lateRest_{};
+  std::size_t lateRestLength_ = 0;
 };

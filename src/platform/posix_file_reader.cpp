@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -37,10 +38,15 @@ FileHead PosixFileReader::readHead(const char* name, std::size_t limit) {
   if (int error = readUpTo(descriptor, head.bytes, limit); error != 0) {
     head.failure = {"read", name, -1, error};
   }
-  // A device or a pipe has no length of its own: what was read stands for it.
+  // The length is what the read found, so that a file growing meanwhile is listed as read. Only
+  // a read that reached the limit asks the file how much more it holds; a device or a pipe has
+  // no length of its own.
+  const auto read = static_cast<std::int64_t>(head.bytes.size());
+  head.length = read;
   struct stat status {};
-  bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-  head.length = regular ? status.st_size : static_cast<std::int64_t>(head.bytes.size());
+  if (head.bytes.size() == limit && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    head.length = std::max<std::int64_t>(read, status.st_size);
+  }
   close(descriptor);
   return head;
 }

@@ -1,11 +1,13 @@
 #include "platform/redirected_key_source.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
 #include "platform/terminal_session.h"
+#include "runtime/run_error.h"
 
 namespace {
 
@@ -28,8 +30,10 @@ void RedirectedKeySource::pause(std::chrono::milliseconds duration) {
   TerminalSession::sleepFor(duration);
 }
 
-// Reads the next block; false at the end of the input (or when it fails). A terminating
-// signal while the read waits ends the program.
+// Reads the next block; false at the end of the input. A terminating signal while the read
+// waits ends the program. An input that would block (a non-blocking pipe) is waited for; an
+// input that cannot be read (a directory, a descriptor opened for writing only) is a failure,
+// not its end, so that no key still to come is silently lost.
 bool RedirectedKeySource::refill() {
   for (;;) {
     ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
@@ -39,6 +43,14 @@ bool RedirectedKeySource::refill() {
       end_ = static_cast<std::size_t>(count);
       return true;
     }
-    if (count == 0 || errno != EINTR) return false;
+    if (count == 0) return false;
+    int error = errno;
+    if (error == EAGAIN) {
+      if (TerminalSession::await(descriptor_, POLLIN, -1)) continue;
+      error = errno;
+    }
+    if (error != EINTR) {
+      throw RunError(ErrorCode::DeviceIoError, {"read", "standard input", -1, error});
+    }
   }
 }

@@ -13,7 +13,8 @@ class RedirectedKeySource : public KeySource {
   explicit RedirectedKeySource(int descriptor);
 
   const KeyReading& reading() const override { return redirectedByteReading(); }
-  // Waits for the input when none is buffered (a pipe may be slow); nothing at its end.
+  // Waits for the input when none is buffered (a pipe may be slow); nothing at its end. A read
+  // that fails raises a RunError ("Device I/O error", with the system's reason).
   std::optional<KeyEvent> takeKey() override;
   bool keyWaiting() override { return next_ < end_; }
   void waitForKey() override {}

@@ -14,12 +14,15 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/built_in_terminals.h"
 #include "platform/terminal_session.h"
 #include "platform/terminfo_entry.h"
+#include "runtime/printable_text.h"
 
 namespace {
 
@@ -33,26 +36,12 @@ int reopenWithoutBlocking(int descriptor) {
   return own >= 0 ? own : descriptor;
 }
 
-// An unset TERM, or a TERM that names an xterm variant without a terminfo entry, is drawn on
-// with xterm's sequences; the name's "-16color" or "-256color" then says what terminfo would.
-bool fallsBackToXterm(const char* term) {
-  return term == nullptr || *term == '\0' || std::string_view(term).starts_with("xterm");
-}
-
-int fallbackColours(const char* term) {
-  if (term == nullptr) return 8;
-  std::string_view name = term;
-  if (name.ends_with("-256color")) return 256;
-  return name.ends_with("-16color") ? 16 : 8;
-}
-
-ColourMode colourModeOf(bool described, const char* term) {
+ColourMode colourModeOf(int colours) {
   const char* colourTerm = std::getenv("COLORTERM");
   if (colourTerm != nullptr) {
     std::string_view name = colourTerm;
     if (name == "truecolor" || name == "24bit") return ColourMode::TrueColour;
   }
-  int colours = described ? terminfoNumber("colors") : fallbackColours(term);
   if (colours >= 256) return ColourMode::Palette256;
   if (colours >= 16) return ColourMode::Ansi16;
   return ColourMode::Ansi8;
@@ -85,14 +74,14 @@ std::unique_ptr<Terminal> Terminal::open() {
   bool described = setupterm(nullptr, descriptor, &status) == 0 && status == 1;
   const char* term = std::getenv("TERM");
   if (described && terminfoString("cup") == nullptr) {
-    throw UnusableTerminal("TERM=" + std::string(term) + " cannot move the cursor");
+    throw UnusableTerminal("TERM=" + printableText(term) + " cannot move the cursor");
   }
-  if (!described && !fallsBackToXterm(term)) {
-    throw UnusableTerminal("TERM=" + std::string(term) + " has no terminfo entry");
-  }
+  const std::optional<BuiltInTerminal> builtIn =
+      described ? std::nullopt : builtInTerminal(term);
+  if (!described && !builtIn) throw UnusableTerminal(missingEntryRefusal(term));
   terminal->capabilities_ = {
-      colourModeOf(described, term), glyphModeOfLocale(),
-      buildTerminalSequences(described ? terminfoOrXtermCapability : xtermCapability)};
+      colourModeOf(described ? terminfoNumber("colors") : builtIn->colours), glyphModeOfLocale(),
+      buildTerminalSequences(described ? terminfoOrXtermCapability : builtIn->capabilities)};
   return terminal;
 }
 

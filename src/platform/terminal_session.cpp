@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -151,12 +152,21 @@ void handle(int signalNumber, void (*handler)(int), int flags = 0) {
   install(signalNumber, action);
 }
 
+// A signal ignored at start stays ignored: that is how nohup and a shell's background jobs
+// ask not to be ended by it.
+void handleTerminating(int signalNumber) {
+  struct sigaction current {};
+  sigaction(signalNumber, nullptr, &current);
+  if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) return;
+  handle(signalNumber, onTerminate);
+}
+
 void installHandlers() {
   ensureAlternateSignalStack();
   sigemptyset(&state.handled);
-  for (int signalNumber : kTerminatingSignals) handle(signalNumber, onTerminate);
+  for (int signalNumber : kTerminatingSignals) handleTerminating(signalNumber);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-    handle(signalNumber, onTerminate);
+    handleTerminating(signalNumber);
   }
   for (int signalNumber : kIgnoredSignals) handle(signalNumber, SIG_IGN);
   handle(SIGWINCH, onWindowChange);
@@ -243,7 +253,7 @@ bool TerminalSession::takeRedrawRequest() { return state.redrawRequested.exchang
 void TerminalSession::endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
-    throw ProgramEnd{128 + signalNumber};
+    throw ProgramEnd{128 + signalNumber, signalNumber};
   }
 }
 
@@ -264,4 +274,19 @@ void TerminalSession::sleepFor(std::chrono::milliseconds duration) {
     // A poll that cannot wait at all would spin until the end: the pause is given up instead.
     if (!await(-1, 0, static_cast<int>(left.count()))) return;
   }
+}
+
+void endBySignal(int signalNumber) {
+  std::fflush(nullptr);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signalNumber, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signalNumber);
+  // Only a signal that does not end a process by default could come back here.
+  _exit(128 + signalNumber);
 }

@@ -39,7 +39,8 @@ class TerminalSession {
   bool takeRedrawRequest();
 
   // For every blocking call of the platform, once it returns or is interrupted: ends the
-  // program (ProgramEnd, 128 + the signal's number) when a terminating signal has come.
+  // program (ProgramEnd, with the signal and 128 + its number) when a terminating signal has
+  // come.
   static void endOnTerminateSignal();
   // Waits until the descriptor is ready for `events` (poll's), the timeout in milliseconds
   // passes (-1: none) or a signal comes, ending as above on a terminating one; false when it
@@ -49,3 +50,8 @@ class TerminalSession {
   // comes; other signals do not shorten it.
   static void sleepFor(std::chrono::milliseconds duration);
 };
+
+// Ends the process by the signal as its default action does, once the session is gone and the
+// terminal given back: a parent (a shell loop, make) stops only for a child that really died
+// of the interruption. The shell still shows 128 + the signal's number.
+[[noreturn]] void endBySignal(int signalNumber);

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "runtime/printable_text.h"
+
 std::string causeLine(const SystemCause& cause, const char* message) {
   std::string line = "surface: cannot ";
   line += cause.operation;
   line += ' ';
   if (cause.tile >= 0) line += "tile " + std::to_string(cause.tile) + " of ";
-  line += cause.fileName;
+  line += printableText(cause.fileName);
   line += ": ";
   if (cause.error != 0) {
     line += std::strerror(cause.error);

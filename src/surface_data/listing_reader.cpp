@@ -4,12 +4,19 @@
 #include <limits>
 #include <string_view>
 
+#include "runtime/printable_text.h"
 #include "surface_data/listing_input.h"
 
 namespace {
 
 constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::uint64_t kTooLarge = std::numeric_limits<std::uint64_t>::max();
+
+// The mark some editors put at the start of a UTF-8 text; invisible, so it is skipped.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A line is held with room for that mark and a CR before its line end, which the limit does
+// not count.
+constexpr std::size_t kLongestHeldLine = kLongestListingLine + kByteOrderMark.size() + 1;
 
 // Carriage returns count as blanks, so that a listing saved with CRLF line ends reads the same.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -34,13 +41,9 @@ std::optional<std::uint64_t> wholeNumber(std::string_view field) {
   return error == std::errc::result_out_of_range ? kTooLarge : value;
 }
 
-// A field as a message shows it: quoted, with control characters as '?' so that a binary file
-// given by mistake cannot disturb the terminal.
-std::string quoted(std::string_view field) {
-  std::string text = "'";
-  for (char c : field) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return text + "'";
-}
+// A field as a message shows it: quoted, and printable, so that a binary file given by mistake
+// cannot disturb the terminal.
+std::string quoted(std::string_view field) { return "'" + printableText(field) + "'"; }
 
 std::optional<std::uint8_t> materialNamed(std::string_view name) {
   for (const SurfaceType& type : kSurfaceTypes) {
@@ -135,8 +138,18 @@ Listing readListing(ListingInput& input) {
   ListingBuilder builder(listing);
   std::array<char, kBlockSize> block;
   std::string line;
-  line.reserve(kLongestListingLine);
+  line.reserve(kLongestHeldLine);
   bool tooLong = false;
+  bool firstLine = true;
+  auto takeLine = [&] {
+    std::string_view text = line;
+    if (firstLine && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    builder.take(text, tooLong || text.size() > kLongestListingLine);
+    line.clear();
+    tooLong = false;
+    firstLine = false;
+  };
   for (;;) {
     SystemResult read = input.read(block.data(), block.size());
     if (read.error != 0) {
@@ -146,16 +159,14 @@ Listing readListing(ListingInput& input) {
     if (read.value == 0) break;
     for (char c : std::string_view(block.data(), static_cast<std::size_t>(read.value))) {
       if (c == '\n') {
-        builder.take(line, tooLong);
-        line.clear();
-        tooLong = false;
-      } else if (line.size() < kLongestListingLine) {
+        takeLine();
+      } else if (line.size() < kLongestHeldLine) {
         line += c;
       } else {
         tooLong = true;
       }
     }
   }
-  if (!line.empty() || tooLong) builder.take(line, tooLong);
+  if (!line.empty() || tooLong) takeLine();
   return listing;
 }

@@ -10,7 +10,8 @@
 
 class ListingInput;
 
-// Lines longer than this are refused rather than buffered: the input is bounded.
+// Lines longer than this are refused rather than buffered: the input is bounded. The CR of a
+// CRLF line end and a byte-order mark at the start of the listing are not counted.
 inline constexpr std::size_t kLongestListingLine = 256;
 // Bad lines described one by one; past these they are only counted.
 inline constexpr std::size_t kListedErrors = 20;

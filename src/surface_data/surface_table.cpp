@@ -121,10 +121,11 @@ void SurfaceTable::open() {
   FileIdentity opened;
   SystemResult result = openOrCreate(opened);
   AccessLevel granted = AccessLevel::ReadWrite;
+  readRefusal_ = 0;
   writeRefusal_ = 0;
   for (AccessLevel lessAccess : {AccessLevel::WriteOnly, AccessLevel::ReadOnly}) {
     if (!isRefusal(result)) break;
-    if (lessAccess == AccessLevel::ReadOnly) writeRefusal_ = result.error;
+    (lessAccess == AccessLevel::WriteOnly ? readRefusal_ : writeRefusal_) = result.error;
     granted = lessAccess;
     result = files_.open(kFileName, lessAccess, opened);
   }
@@ -168,6 +169,7 @@ bool SurfaceTable::reopenWhenRenamed() {
   }
   close();
   open();
+  ++reopenings_;
   return true;
 }
 
@@ -176,6 +178,11 @@ std::uint8_t SurfaceTable::readByte(std::int32_t position) {
   std::uint8_t byte = 0;
   SystemResult read = files_.readAt(handle_, offsetOf(position), byte);
   if (read.error != 0) {
+    // A table the system would open for writing only fails its read for the reason it gave
+    // when it refused the read-write open, not for the handle's mode.
+    if (read.error == EBADF && access_ == AccessLevel::WriteOnly && readRefusal_ != 0) {
+      read.error = readRefusal_;
+    }
     throw RunError(meaningOf(read.error).onTransfer, causeOf("read", read, position - 1));
   }
   return read.value == 1 ? byte : 0;

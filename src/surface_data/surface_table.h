@@ -44,6 +44,8 @@ class SurfaceTable {
   void close();
 
   bool isOpen() const { return handle_ >= 0; }
+  // How often the table has followed the name to another file since it was made.
+  int reopenings() const { return reopenings_; }
   AccessLevel accessLevel() const { return access_; }
 
  private:
@@ -55,5 +57,7 @@ class SurfaceTable {
   int handle_ = -1;
   FileIdentity identity_{};  // of the open file, taken when it was opened
   AccessLevel access_ = AccessLevel::ReadWrite;
+  int readRefusal_ = 0;   // why the system refused the table for reading, when it did
   int writeRefusal_ = 0;  // why the system refused the table for writing, when it did
+  int reopenings_ = 0;
 };

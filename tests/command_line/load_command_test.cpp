@@ -1,7 +1,9 @@
 #include "command_line/load_command.h"
 
 #include <cerrno>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,43 +14,62 @@
 namespace {
 
 // surface.dat in memory; the write numbered `failingWrite` (counting from 1) fails with
-// `writeError`, or moves nothing when that is 0.
+// `writeError`, or moves nothing when that is 0. Right before each look-up of the name numbered
+// in `replacingLookUps` (the table looks after every write and before it ends), a file holding
+// `replacement` takes the name, as a rename over it does; `bytes` is always the file that
+// holds the name, `renamedAway` those it held before.
 class MemoryFileSystem final : public FileSystem {
  public:
-  static constexpr FileIdentity kTable{1, 2, true};
-
   std::vector<unsigned char> bytes;
   bool exists = true;
   int opens = 0;
   int writes = 0;
   int failingWrite = 0;
   int writeError = 0;
+  int lookUps = 0;
+  std::set<int> replacingLookUps;
+  std::vector<unsigned char> replacement;
+  std::vector<std::vector<unsigned char>> renamedAway;
 
   SystemResult open(const char*, AccessLevel, FileIdentity& opened) override {
     ++opens;
-    opened = kTable;
-    return exists ? SystemResult{4, 0} : SystemResult{-1, ENOENT};
+    opened = identity();
+    return exists ? SystemResult{handle(), 0} : SystemResult{-1, ENOENT};
   }
   SystemResult identify(const char*, FileIdentity& named) override {
-    named = kTable;
+    if (replacingLookUps.contains(++lookUps)) {
+      renamedAway.push_back(std::exchange(bytes, replacement));
+    }
+    named = identity();
     return exists ? SystemResult{} : SystemResult{-1, ENOENT};
   }
   SystemResult create(const char*) override {
     exists = true;
-    return {4, 0};
+    return {handle(), 0};
   }
-  SystemResult readAt(int, std::int64_t offset, std::uint8_t& byte) override {
-    if (offset >= static_cast<std::int64_t>(bytes.size())) return {0, 0};
-    byte = bytes[offset];
+  SystemResult readAt(int handle, std::int64_t offset, std::uint8_t& byte) override {
+    const std::vector<unsigned char>& file = fileOf(handle);
+    if (offset >= static_cast<std::int64_t>(file.size())) return {0, 0};
+    byte = file[offset];
     return {1, 0};
   }
-  SystemResult writeAt(int, std::int64_t offset, std::uint8_t byte) override {
+  SystemResult writeAt(int handle, std::int64_t offset, std::uint8_t byte) override {
     if (++writes == failingWrite) return {writeError != 0 ? -1 : 0, writeError};
-    if (offset >= static_cast<std::int64_t>(bytes.size())) bytes.resize(offset + 1);
-    bytes[offset] = byte;
+    std::vector<unsigned char>& file = fileOf(handle);
+    if (offset >= static_cast<std::int64_t>(file.size())) file.resize(offset + 1);
+    file[offset] = byte;
     return {1, 0};
   }
   SystemResult close(int) override { return {}; }
+
+ private:
+  // Each file that held the name has a handle and an inode of its own.
+  int generation() const { return static_cast<int>(renamedAway.size()); }
+  int handle() const { return 4 + generation(); }
+  FileIdentity identity() const { return {1, 2 + static_cast<std::uint64_t>(generation()), true}; }
+  std::vector<unsigned char>& fileOf(int handle) {
+    return handle == this->handle() ? bytes : renamedAway.at(handle - 4);
+  }
 };
 
 struct LoadCommand : ::testing::Test {
@@ -136,6 +157,31 @@ TEST_F(LoadCommand, AWriteFailingMidwayStopsAndTellsHowManyWentBefore) {
     EXPECT_EQ(files.bytes, expected) << "the tiles before stay written, none after";
     EXPECT_EQ(files.writes, 4);
   }
+}
+
+// A rename over the table midway sends the rest of the pass to the new file; the listing is
+// then applied again, whole, to the file that holds the name.
+TEST_F(LoadCommand, ALoadOvertakenByARenameLandsWholeInTheFileThatTakesTheName) {
+  files.bytes.assign(8, 0);
+  files.replacement = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+  files.replacingLookUps = {3};  // after the write of tile 2
+  EXPECT_EQ(load("0 stone\n1 stone\n2 stone\n3 stone\n4 stone\n5 none\n9 ice\n", true), 0);
+  EXPECT_EQ(files.bytes, (std::vector<unsigned char>{1, 1, 1, 1, 1, 0, 5, 5, 5, 9}));
+  ASSERT_EQ(files.renamedAway.size(), 1u);
+  EXPECT_EQ(files.renamedAway[0], (std::vector<unsigned char>{1, 1, 1, 0, 0, 0, 0, 0}))
+      << "the file renamed away keeps what was written before the rename";
+  EXPECT_EQ(errors, "7 tiles changed\n") << "those changed in the file that holds the name";
+}
+
+TEST_F(LoadCommand, ATableReplacedDuringEveryPassFailsAndSaysSo) {
+  // Each pass writes the tile and looks up the name after it, and then once more at its end,
+  // where the name stands for a new file.
+  for (int lookUp = 2; lookUp <= 16; lookUp += 2) files.replacingLookUps.insert(lookUp);
+  EXPECT_EQ(load("0 stone\n"), 1);
+  EXPECT_EQ(errors,
+            "surface: cannot load into surface.dat: another file took its name during each of 8 "
+            "passes\n");
+  EXPECT_EQ(files.writes, 8);
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST(FailureEnding, RedirectedOutputGetsThePlainReportAndNothingWaits) {
 }
 
 // Each signal that ends a process by default, but for a crash: the key typed before it is in
-// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it.
+// the file, the terminal as it was, the screen kept and the cursor on a fresh line below it,
+// and then the program dies by the signal, as its parent must see.
 TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
   for (int signalNumber :
        {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO,
@@ -148,7 +149,7 @@ TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
     session.signal(signalNumber);
     auto end = session.waitForExit();
     ASSERT_TRUE(end);
-    EXPECT_EQ(*end, ProcessEnd::exited(128 + signalNumber));
+    EXPECT_EQ(*end, ProcessEnd::killedBy(signalNumber));
     EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
     const termios before = session.initialTerminalMode();
     const termios after = session.terminalMode();
@@ -172,8 +173,48 @@ TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
   std::ifstream(directory.path() / "editor.pid") >> editor;
   ASSERT_GT(editor, 0);
   kill(editor, SIGTERM);
+  // The shell's status for a child that died of the signal.
   EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
   EXPECT_FALSE(session.inRawMode());
+}
+
+// What the shell had ignored (a background job's SIGINT, a trap '') stays ignored: the keys
+// typed after those signals still act, and another signal still ends the editor.
+TEST(FailureEnding, SignalsIgnoredAtStartStayIgnored) {
+  TempDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c", "trap '' INT HUP USR1 && exec \"$0\"", SURFACE_BINARY};
+  PtySession session(options);
+  expectStartUpScreen(session);
+  for (int signalNumber : {SIGINT, SIGHUP, SIGUSR1}) session.signal(signalNumber);
+  session.send("3");
+  ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
+  EXPECT_FALSE(session.processEnd());
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_FALSE(session.inRawMode());
+}
+
+// nohup with the keys from a pipe that stays open: the hangup changes nothing, and the keys
+// still to come are applied.
+TEST(FailureEnding, NohupKeepsAScriptedRunGoingThroughAHangup) {
+  TempDirectory directory;
+  SessionOptions options = editorIn(directory.path());
+  options.command = {"/bin/sh", "-c",
+                     "mkfifo keys && exec nohup \"$0\" <keys >/dev/null 2>&1", SURFACE_BINARY};
+  PtySession session(options);
+  const std::filesystem::path keys = directory.path() / "keys";
+  ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(keys); }));
+  std::ofstream writer(keys, std::ios::binary);
+  writer << " 3" << std::flush;
+  const std::filesystem::path table = directory.path() / "surface.dat";
+  ASSERT_TRUE(session.waitUntil([&] { return readFile(table).size() == 1; }));
+  session.signal(SIGHUP);
+  EXPECT_FALSE(session.waitForExit(100ms)) << "ended by the hangup";
+  writer << "4" << std::flush;
+  writer.close();
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  EXPECT_EQ(readFile(table), (std::vector<unsigned char>{3, 4}));
 }
 
 // Under a file size limit the write beyond it fails and is reported; nothing is written

@@ -24,6 +24,7 @@
 
 #include "e2e_support.h"
 #include "harness/screen_differences.h"
+#include "platform/key_decoder.h"
 #include "support/case_name.h"
 #include "support/editor_model.h"
 #include "support/editor_screen.h"
@@ -509,7 +510,7 @@ void expectEndedAtOnceByTerminate(PtySession& session, const char* where) {
   const auto took = timeToExit(session.pid(), 2s);
   ASSERT_TRUE(took) << "still running " << where;
   EXPECT_LT(*took, kSignalHonoured) << where;
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
   EXPECT_TRUE(session.cursorVisible());
@@ -539,6 +540,34 @@ bool awaitRawModeUnread(const PtySession& session) {
 }
 
 }  // namespace
+
+// Page Down, Page Up, Insert, Delete and F1 split on a slow link, the rest coming well past the
+// decoder's wait: the halves turn into no key, so no material is written and nothing moves.
+TEST_F(FaultTest, SequencesStalledPastTheWaitWriteNothingAndTheEditorGoesOn) {
+  const struct {
+    const char* head;
+    const char* rest;
+  } splits[] = {
+      {"\x1b[", "6~"}, {"\x1b[", "5~"}, {"\x1b[", "2~"}, {"\x1b[", "3~"}, {"\x1b[6", "~"},
+      {"\x1b[1", "1~"}, {"\x1bO", "P"},
+  };
+  EditorModel model;
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  for (const auto& split : splits) {
+    SCOPED_TRACE(testing::PrintToString(std::string(split.head) + " | " + split.rest));
+    session.send(split.head);
+    ASSERT_TRUE(session.waitForQuiet(2 * KeyDecoder::sequenceWait));
+    session.send(split.rest);
+    ASSERT_TRUE(session.waitForQuiet(KeyDecoder::sequenceWait));
+    expectShown(session, model);
+    EXPECT_FALSE(session.processEnd()) << "the editor ended";
+  }
+  EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{});
+  session.sendKeys({Key::Right});
+  model.moveCursor(0, 1);
+  expectShown(session, model);
+}
 
 // Reads of the typed keys end anywhere in a sequence (the leading keys, which do nothing,
 // move where) while the editor waits on its own output; none of them may turn into an Escape.
@@ -619,7 +648,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
   EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s),
-            ProcessEnd::exited(128 + SIGTERM))
+            ProcessEnd::killedBy(SIGTERM))
       << "still running while the keys keep coming";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
   EXPECT_FALSE(session.inRawMode());
@@ -632,7 +661,7 @@ TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
   ASSERT_TRUE(awaitRawModeUnread(session));
   std::this_thread::sleep_for(50ms);
   session.signal(SIGTERM);
-  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(128 + SIGTERM));
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "surface_data/listing_reader.h"
 
 namespace {
 
@@ -107,6 +108,36 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
     EXPECT_EQ(readFile(directory.path() / "surface.dat"), mixedTable());
     EXPECT_EQ(fs::last_write_time(directory.path() / "surface.dat"), old);
   }
+}
+
+// Whatever bytes a listing or its name holds, the messages hold none that a terminal acts on.
+TEST(Load, MessagesShowControlBytesAndInvalidUtf8AsEscapes) {
+  TempDirectory directory;
+  const std::string hostile = "\x1b[2J\x9b" "2J\xc2\x9b" "1;1H\x07\x7f\xff\xe2\x82";
+  writeFile(directory.path() / "listing", "0 x" + hostile + "ok\n");
+  const Ending badLine = load(directory.path());
+  EXPECT_EQ(badLine.status, 1);
+  EXPECT_EQ(badLine.errors,
+            "surface: standard input:1: unknown material "
+            "'x\\x1B[2J\\x9B2J\\xC2\\x9B1;1H\\x07\\x7F\\xFF\\xE2\\x82ok'\n"
+            "surface: 1 bad line, nothing written\n");
+  const Ending badName = load(directory.path(), {"edits" + hostile});
+  EXPECT_EQ(badName.status, 1);
+  EXPECT_EQ(badName.errors,
+            "surface: cannot open edits\\x1B[2J\\x9B2J\\xC2\\x9B1;1H\\x07\\x7F\\xFF\\xE2\\x82: "
+            "No such file or directory\n");
+}
+
+// As a listing saved by an editor on another system: a byte-order mark first, CRLF line ends,
+// and a line as long as the limit allows without its CR.
+TEST(Load, AByteOrderMarkAndCrlfLineEndsAreReadAsTheLinesAlone) {
+  TempDirectory directory;
+  const std::string longest = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+  writeFile(directory.path() / "listing", "\xEF\xBB\xBF" "0 lava\r\n" + longest + "\r\n");
+  const Ending ending = load(directory.path(), {"-v"});
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "2 tiles changed\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), (Bytes{14, 9}));
 }
 
 TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {

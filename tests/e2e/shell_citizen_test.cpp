@@ -1,10 +1,13 @@
 // The program as a shell, a script and a packager meet it: its options, headless scripted
 // runs under a terminal too small for the editor, the line on standard error after a
 // failure, and the text listing of a surface table.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "e2e_support.h"
 #include "support/case_name.h"
@@ -130,16 +133,27 @@ TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
             "without one: redirect both standard input and output)\n");
 }
 
+// For a name without an entry that is neither xterm's nor of its dialect's widespread
+// terminals, the line says how to make it work.
 TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
   for (const char* term : {"dumb", "no-such-terminal"}) {
     SessionOptions options = withArguments({});
     options.standardOutput.reset();
     options.environment["TERM"] = term;
+    SCOPED_TRACE(term);
+    const bool hasEntry = std::string_view(term) == "dumb";
     PtySession session(options);
     expectQuietEnd(session, 1);
     std::string errors = fileText("err");
-    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=")) << errors;
+    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=" +
+                                   std::string(term) + " "))
+        << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    if (!hasEntry) {
+      for (const char* remedy : {"install ncurses-term", "run with TERM=xterm-256color"}) {
+        EXPECT_NE(errors.find(remedy), std::string::npos) << errors;
+      }
+    }
     EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
   }
 }
@@ -170,6 +184,41 @@ TEST_F(ShellTest, AWriteRefusedByASizeLimitIsNamedOnStandardError) {
   EXPECT_EQ(fileText("err"), "surface: cannot write tile 1024 of surface.dat: File too large\n");
   EXPECT_NE(fileText("out").find("Disk full in module SURFACE!"), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(path("surface.dat")), 0u);
+}
+
+// Redirected input that cannot be read is a failure, not the end of the keys.
+TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } inputs[] = {{"< .", "Is a directory"}, {"0>/dev/null", "Bad file descriptor"}};
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.redirection);
+    SessionOptions options = withArguments({});
+    options.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + input.redirection,
+                       SURFACE_BINARY};
+    PtySession session(options);
+    expectQuietEnd(session, 1);
+    EXPECT_EQ(fileText("err"), std::string("surface: cannot read standard input: ") +
+                                   input.reason + "\n");
+    EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
+  }
+}
+
+// A table the user may write but not read (mode 222) is opened for writing only; its first
+// read then fails for the reason the read-write open was refused.
+TEST_F(ShellTest, ATableThatCannotBeReadIsRefusedForTheOpensReason) {
+  SKIP_UNLESS_ROOT();
+  writeFile(path("surface.dat"), "abc");
+  writeFile(path("keys"), "");
+  chmod(directory_.path().c_str(), 0777);
+  chmod(path("surface.dat").c_str(), 0222);
+  SessionOptions options = withArguments({});
+  options.standardInput = path("keys");
+  options.unprivileged = true;
+  PtySession session(options);
+  expectQuietEnd(session, 1);
+  EXPECT_EQ(fileText("err"), "surface: cannot read tile 0 of surface.dat: Permission denied\n");
 }
 
 // The tile lines of a listing, without its comments.

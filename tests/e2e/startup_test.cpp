@@ -1,10 +1,13 @@
-// The editor's start-up screen and its two ways out of a plain start: Escape, and a terminal
-// too small for the screen.
+// The editor's start-up screen, also on terminals without a terminfo entry, and its two ways
+// out of a plain start: Escape, and a terminal too small for the screen.
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -71,6 +74,103 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"ShortFile", std::vector<unsigned char>{0, 3, 255, 14, 15, 10}},
                       StartupCase{"EveryByteKind", everyByteKind()}),
     OwnName());
+
+struct NoEntryCase {
+  const char* term;
+  const char* colourTerm;  // nullptr: unset
+  // Drawn only with the sequences every widespread terminal of xterm's dialect implements.
+  bool commonOnly;
+};
+
+void PrintTo(const NoEntryCase& c, std::ostream* out) {
+  *out << c.term << ' ' << (c.colourTerm ? c.colourTerm : "");
+}
+
+// The final bytes of the control sequences (ESC [ ... final) in the output, in order.
+std::string controlSequenceFinals(std::string_view output) {
+  std::string finals;
+  for (std::size_t at = output.find("\x1b["); at != std::string_view::npos;
+       at = output.find("\x1b[", at + 1)) {
+    std::size_t final = output.find_first_not_of("0123456789;? ", at + 2);
+    if (final != std::string_view::npos) finals += output[final];
+  }
+  return finals;
+}
+
+// Whether terminfo finds an entry of that name: it always also looks in the system's own
+// directories, so an entry installed there cannot be hidden from the program.
+bool entryInstalled(const std::string& term) {
+  return std::system(("infocmp '" + term + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// How many cells differ in their character or nearest PC colours: the 256-colour palette shows
+// the PC's colours only nearly.
+int cellsUnlike(const PtySession& session, const ExpectedScreen& expected) {
+  int unlike = 0;
+  for (int row = 1; row <= expected.rows(); ++row) {
+    for (int column = 1; column <= expected.columns(); ++column) {
+      const ScreenCell shown = session.cell(row, column);
+      const std::uint8_t attribute = expected.attribute(row, column);
+      unlike += shown.character != static_cast<unsigned char>(expected.character(row, column)) ||
+                shown.foregroundIndex != (attribute & 0x0F) ||
+                shown.backgroundIndex != (attribute >> 4 & 0x07) ||
+                shown.blink != ((attribute & 0x80) != 0);
+    }
+  }
+  return unlike;
+}
+
+class NoEntryTest : public StartupTest, public ::testing::WithParamInterface<NoEntryCase> {};
+
+TEST_P(NoEntryTest, DrawsTheStartUpScreenAndTurnsAPageInTheColoursAsked) {
+  const NoEntryCase& terminal = GetParam();
+  if (entryInstalled(terminal.term)) GTEST_SKIP() << "TERM=" << terminal.term << " has an entry";
+  SessionOptions options = editorIn(directory_.path());
+  options.environment["TERM"] = terminal.term;
+  options.environment["COLORTERM"] =
+      terminal.colourTerm ? std::optional<std::string>(terminal.colourTerm) : std::nullopt;
+  PtySession session(options);
+  EditorModel model;
+  for (int turn = 0; turn < 2; ++turn) {
+    if (turn > 0) {
+      session.sendKeys({Key::PageDown});
+      model.turnPage(1);
+    }
+    const ExpectedScreen expected = editorScreen(model);
+    session.waitUntil([&] { return cellsUnlike(session, expected) == 0; });
+    ASSERT_EQ(cellsUnlike(session, expected), 0) << "page " << model.page << "\n"
+                                                  << session.screenText();
+  }
+  const std::string_view output = session.bytesSince(0);
+  // 24-bit colours (38;2;r;g;b, 48;2;r;g;b) only where COLORTERM asks for them, else the
+  // 256-colour palette (38;5;n), of which the 24-bit form too takes the entries it has exactly.
+  const bool trueColour = terminal.colourTerm != nullptr;
+  EXPECT_EQ(output.find("8;2;") != std::string_view::npos, trueColour);
+  if (!trueColour) {
+    EXPECT_NE(output.find("8;5;"), std::string_view::npos);
+  }
+  // Moves, colours, clearing, modes, the cursor's shape: no repeat (b), no erase (K, X).
+  const std::string finals = controlSequenceFinals(output);
+  ASSERT_NE(finals.find('H'), std::string::npos) << "no cursor address among " << finals;
+  if (terminal.commonOnly) {
+    EXPECT_EQ(finals.find_first_not_of("HJhlmqABCDGd"), std::string::npos) << finals;
+  }
+  EXPECT_EQ(session.processEnd(), std::nullopt);
+}
+
+// Each terminal named in its own way, or as its entry is named, with and without 24-bit colours.
+constexpr NoEntryCase kNoEntryCases[] = {
+    {"alacritty", "truecolor", true},        {"foot", nullptr, true},
+    {"wezterm", "truecolor", true},          {"st-256color", nullptr, true},
+    {"xterm-kitty", "truecolor", true},      {"xterm-ghostty", nullptr, true},
+    {"contour", "24bit", true},              {"rio", nullptr, true},
+    {"konsole-256color", "truecolor", true}, {"vte-256color", nullptr, true},
+    {"mintty", "truecolor", true},           {"iTerm2.app", nullptr, true},
+    // Any other xterm variant: xterm's own sequences.
+    {"xterm-no-such-variant-256color", nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, NoEntryTest, ::testing::ValuesIn(kNoEntryCases), CaseName());
 
 TEST_F(StartupTest, EscapeEndsWithTheTerminalGivenBack) {
   PtySession session(editorIn(directory_.path()));

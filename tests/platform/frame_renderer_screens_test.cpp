@@ -18,6 +18,7 @@
 
 #include "harness/emulated_terminal.h"
 #include "harness/pc_palette.h"
+#include "platform/built_in_terminals.h"
 #include "platform/frame_renderer.h"
 #include "platform/terminfo_entry.h"
 #include "support/editor_screen.h"
@@ -51,8 +52,9 @@ const char* xtermWithPaddedAddresses(const char* name) {
   return xtermCapability(name);
 }
 
-// A terminal: an installed description, read as the program reads it, or xterm's strings with
-// some left out, as descriptions lack them.
+// A terminal: an installed description, read as the program reads it, the sequences built in
+// for terminals of xterm's dialect without an entry, or xterm's strings with some left out, as
+// descriptions lack them.
 struct Terminal {
   const char* name;
   const char* entry;  // nullptr: `lookup` alone
@@ -60,7 +62,7 @@ struct Terminal {
 };
 
 // Every installed entry the tests list but vt52, whose addressing the emulator does not read.
-constexpr std::array<Terminal, 15> kTerminals{{
+constexpr std::array<Terminal, 16> kTerminals{{
     {"xterm_256color", "xterm-256color", terminfoOrXtermCapability},
     {"xterm", "xterm", terminfoOrXtermCapability},
     {"screen", "screen", terminfoOrXtermCapability},
@@ -70,6 +72,7 @@ constexpr std::array<Terminal, 15> kTerminals{{
     {"vt100", "vt100", terminfoOrXtermCapability},
     {"rxvt", "rxvt", terminfoOrXtermCapability},
     {"rxvt_unicode_256color", "rxvt-unicode-256color", terminfoOrXtermCapability},
+    {"CommonXterm", nullptr, commonXtermCapability},
     {"XtermLackingErasing", nullptr, xtermLackingErasing},
     {"XtermLackingRepeats", nullptr, xtermLackingRepeats},
     {"XtermLackingColumnAndRowMoves", nullptr, xtermLackingColumnAndRowMoves},

@@ -354,9 +354,120 @@ TEST(KeyDecoder, ArbitraryBytesAndTimesAlwaysSettleIntoKnownKeys) {
         EXPECT_TRUE(producible.contains(key.scanCode)) << int{key.scanCode};
       }
     }
-    feedAt(decoder, "z", now);
-    EXPECT_EQ(drain(decoder, now), std::vector<KeyEvent>{character('z', 0x2C)});
+    // Enter is part of no sequence: it ends the dropping of a late rest, if one was stalled.
+    feedAt(decoder, "\rz", now);
+    EXPECT_EQ(drain(decoder, now),
+              (std::vector<KeyEvent>{character(13, 0x1C), character('z', 0x2C)}));
   }
+}
+
+// A sequence split on a slow link: its head read, the input found empty, the rest `gap` later.
+struct StalledSplit {
+  std::string sequence;
+  std::vector<KeyEvent> keys;  // read at once
+};
+
+const std::vector<StalledSplit>& stalledSplits() {
+  static const std::vector<StalledSplit> splits = {
+      {esc("[6~"), {extended(0x51)}},   {esc("[5~"), {extended(0x49)}},
+      {esc("[2~"), {extended(0x52)}},   {esc("[3~"), {extended(0x53)}},
+      {esc("[1;5D"), {extended(0x73)}}, {esc("[15;2~"), {extended(0x58)}},
+      {esc("OP"), {extended(0x3B)}},    {esc("OH"), {extended(0x47)}},
+      {esc("[[A"), {extended(0x3B)}},   {esc(esc("[A")), {}},  // Alt+Up: no code
+  };
+  return splits;
+}
+
+// The smallest step of the decoder's clock: just before a deadline.
+constexpr Clock::duration kTick{1};
+
+std::vector<KeyEvent> keysOfSplit(std::string_view head, std::string_view rest,
+                                  Clock::duration gap) {
+  KeyDecoder decoder = xtermDecoder();
+  feedAt(decoder, head, kStart);
+  std::vector<KeyEvent> keys = drain(decoder, kStart + gap);
+  feedAt(decoder, rest, kStart + gap);
+  std::vector<KeyEvent> late = drain(decoder, kStart + gap);
+  keys.insert(keys.end(), late.begin(), late.end());
+  // Whatever came of it, the decoder is back to plain keys.
+  feedAt(decoder, "x", kStart + gap);
+  EXPECT_EQ(drain(decoder, kStart + gap), std::vector<KeyEvent>{character('x', 0x2D)});
+  return keys;
+}
+
+// Every split point after the introducer, with gaps around the wait: the key when the rest
+// comes in time, else nothing typed at all (a bare introducer is Alt with it), however late
+// the rest comes.
+TEST(KeyDecoder, SequenceStalledPastTheWaitIsDroppedWithItsLateRest) {
+  const Clock::duration gaps[] = {KeyDecoder::escapeWait, KeyDecoder::sequenceWait - kTick,
+                                  KeyDecoder::sequenceWait, KeyDecoder::sequenceWait + kTick,
+                                  100 * KeyDecoder::sequenceWait};
+  for (const StalledSplit& split : stalledSplits()) {
+    const std::size_t introducer = split.sequence[1] == '\x1b' ? 2 : 1;
+    for (std::size_t at = introducer + 1; at < split.sequence.size(); ++at) {
+      const std::string head = split.sequence.substr(0, at);
+      const std::string rest = split.sequence.substr(at);
+      for (Clock::duration gap : gaps) {
+        SCOPED_TRACE(testing::PrintToString(head) + " then " + testing::PrintToString(rest) +
+                     " after " + std::to_string(std::chrono::nanoseconds(gap).count()) + " ns");
+        std::vector<KeyEvent> expected;
+        if (gap < KeyDecoder::sequenceWait) {
+          expected = split.keys;
+        } else if (head.size() == introducer + 1 && introducer == 1) {
+          expected = {extended(head[1] == '[' ? 0x1A : 0x18)};
+        }
+        EXPECT_EQ(keysOfSplit(head, rest, gap), expected);
+      }
+    }
+  }
+}
+
+// Split right after the ESC: the key while the shorter wait lasts, then Escape, and what
+// comes after it is typed.
+TEST(KeyDecoder, SequenceSplitAfterItsEscapeIsEscapeOnceItsWaitIsOver) {
+  for (const StalledSplit& split : stalledSplits()) {
+    SCOPED_TRACE(testing::PrintToString(split.sequence));
+    const std::string rest = split.sequence.substr(1);
+    EXPECT_EQ(keysOfSplit("\x1b", rest, KeyDecoder::escapeWait - kTick), split.keys);
+    KeyDecoder decoder = xtermDecoder();
+    feedAt(decoder, rest, kStart);
+    std::vector<KeyEvent> typed{kEscape};
+    for (KeyEvent key : drain(decoder, kStart + 100 * KeyDecoder::sequenceWait)) {
+      typed.push_back(key);
+    }
+    EXPECT_EQ(keysOfSplit("\x1b", rest, KeyDecoder::escapeWait), typed);
+  }
+}
+
+// The late rest may come in pieces, and ends at its final byte or at a byte that cannot be
+// part of it, which is a key of its own.
+TEST(KeyDecoder, LateRestOfAStalledSequenceEndsAtItsFinalByteOrAtAKey) {
+  KeyDecoder decoder = xtermDecoder();
+  const Clock::time_point late = kStart + KeyDecoder::sequenceWait;
+  feedAt(decoder, esc("[1"), kStart);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{});
+  for (std::string_view piece : {"5", ";", "2"}) {
+    feedAt(decoder, piece, late);
+    EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{});
+  }
+  feedAt(decoder, "~3", late);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{character('3', 0x04)});
+
+  feedAt(decoder, esc("[2;"), kStart);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{});
+  feedAt(decoder, "5\r5", late);
+  EXPECT_EQ(drain(decoder, late), (std::vector<KeyEvent>{character(13, 0x1C), character('5', 0x06)}));
+
+  feedAt(decoder, esc("O"), kStart);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{extended(0x18)});
+  feedAt(decoder, "Sa" + esc("[A"), late);
+  EXPECT_EQ(drain(decoder, late), (std::vector<KeyEvent>{character('a', 0x1E), extended(0x48)}));
+
+  feedAt(decoder, esc("[1;"), kStart);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{});
+  decoder.reset();
+  feedAt(decoder, "5", late);
+  EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{character('5', 0x06)});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <future>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/terminal_session.h"
 #include "platform/terminal_key_source.h"
 #include "runtime/program_end.h"
+#include "runtime/run_error.h"
 
 namespace {
 
@@ -270,6 +273,45 @@ TEST(RedirectedKeySource, TerminatingSignalEndsAWaitingRead) {
   Rescue rescue(pipe);
   Later signalling(50ms, [reader] { pthread_kill(reader, SIGTERM); });
   EXPECT_EQ(exitStatusOf([&] { keys.takeKey(); }), 128 + SIGTERM);
+}
+
+// A pipe whose reading end does not block (a shell's habit for some background jobs): an
+// empty read is no end, the keys still to come are waited for.
+TEST(RedirectedKeySource, ANonBlockingPipeThatPausesIsWaitedFor) {
+  Pipe pipe;
+  ASSERT_EQ(fcntl(pipe.reader(), F_SETFL, O_NONBLOCK), 0);
+  RedirectedKeySource keys(pipe.reader());
+  pipe.write("a");
+  Later writing(50ms, [&pipe] {
+    pipe.write("b");
+    pipe.closeWriter();
+  });
+  EXPECT_EQ(keys.takeKey(), (KeyEvent{'a', 0}));
+  EXPECT_EQ(keys.takeKey(), (KeyEvent{'b', 0}));
+  EXPECT_EQ(keys.takeKey(), std::nullopt);
+}
+
+// A read that fails is no end of the input but a failure, with the system's reason.
+TEST(RedirectedKeySource, AnInputThatCannotBeReadIsAFailureWithItsReason) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(directory, 0);
+  const int writeOnly = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writeOnly, 0);
+  for (auto [descriptor, reason] : {std::pair{directory, EISDIR}, std::pair{writeOnly, EBADF}}) {
+    SCOPED_TRACE(std::strerror(reason));
+    RedirectedKeySource keys(descriptor);
+    try {
+      keys.takeKey();
+      ADD_FAILURE() << "no failure raised";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), static_cast<int>(ErrorCode::DeviceIoError));
+      EXPECT_STREQ(error.cause().operation, "read");
+      EXPECT_STREQ(error.cause().fileName, "standard input");
+      EXPECT_EQ(error.cause().error, reason);
+    }
+  }
+  close(directory);
+  close(writeOnly);
 }
 
 }  // namespace

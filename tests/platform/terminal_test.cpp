@@ -340,7 +340,9 @@ TEST_F(TerminalTest, TerminalsThatCannotAddressTheCursorAreRefused) {
   };
   const Refusal refusals[] = {
       {"dumb", "TERM=dumb cannot move the cursor"},
-      {"no-such-terminal", "TERM=no-such-terminal has no terminfo entry"},
+      {"no-such-terminal",
+       "TERM=no-such-terminal has no terminfo entry: install ncurses-term (Debian's package of "
+       "further entries), or, for an xterm-compatible terminal, run with TERM=xterm-256color"},
   };
   for (const Refusal& refusal : refusals) {
     PseudoTerminal terminalForCase;

@@ -63,7 +63,9 @@ struct BadLine {
 const BadLine kBadLines[] = {
     {"5 wod", "unknown material 'wod'"},
     {"5 Ice", "unknown material 'Ice'"},
-    {"5 water\x01", "unknown material 'water?'"},
+    {"5 water\x01", "unknown material 'water\\x01'"},
+    {"5 x\x9b" "2J\xc2\x9b" "1;1Hok\x7f", "unknown material 'x\\x9B2J\\xC2\\x9B1;1Hok\\x7F'"},
+    {"5 \xff\xc3(\xe2\x82ok\xc3\xa9", "unknown material '\\xFF\\xC3(\\xE2\\x82ok\xc3\xa9'"},
     {"6144 ice", "tile 6144 is outside 0-6143"},
     {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-6143"},
     {"-1 ice", "expected a tile number, found '-1'"},
@@ -102,6 +104,26 @@ TEST(ListingReader, ALongLineIsAnErrorOfItsOwnAndTheNextLineIsRead) {
   EXPECT_EQ(listing.errors[0].line, 2);
   EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
   EXPECT_EQ(listing.errors[1].line, 4);
+}
+
+// As editors on other systems save a listing: a byte-order mark first and CRLF line ends,
+// neither of which counts towards the line limit; read in blocks of one byte and of many.
+TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
+  const std::string atTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+  const std::string overTheLimit = atTheLimit + ' ';
+  const std::string text = "\xEF\xBB\xBF" + atTheLimit + "\r\n2 ice\r\n" + overTheLimit +
+                           "\r\n\xEF\xBB\xBF" "3 ice\r\n4 ice\r";
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{4096}}) {
+    SCOPED_TRACE(blockSize);
+    Listing listing = read(text, blockSize);
+    EXPECT_EQ(listing.bytes[1], 9);
+    EXPECT_EQ(listing.bytes[2], 9);
+    EXPECT_EQ(listing.bytes[4], 9);
+    ASSERT_EQ(listing.errorCount, 2);
+    EXPECT_EQ(listing.errors[0].line, 3);
+    EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
+    EXPECT_EQ(listing.errors[1].line, 4) << "only the listing's start may hold the mark";
+  }
 }
 
 TEST(ListingReader, KeepsTheFirstTwentyBadLinesAndCountsThemAll) {

@@ -299,6 +299,23 @@ TEST_P(TransferFailures, MapOntoTheirCodeAndCloseOnlyOnDiskFull) {
 INSTANTIATE_TEST_SUITE_P(SurfaceTable, TransferFailures, ::testing::ValuesIn(kTransferCases),
                          OwnName());
 
+// A table opened for writing only since the system refused the read-write open (a file of mode
+// 222) fails its read for that refusal's reason, not for the handle's mode.
+TEST(SurfaceTable, AReadRefusedByTheHandlesModeGivesTheOpensReason) {
+  for (int refusal : {EACCES, EPERM}) {
+    ScriptedFileSystem files({{OpenReadWrite, refusal}, {Read, EBADF}});
+    SurfaceTable table(files);
+    table.open();
+    try {
+      table.readByte(1);
+      ADD_FAILURE() << "no failure raised";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), codeOf(PathFileAccessError));
+      EXPECT_EQ(error.cause().error, refusal);
+    }
+  }
+}
+
 // --- What the failures carry for the diagnostic line --------------------------------------
 
 TEST(SurfaceTableFailureCause, NamesTheFailedCallItsTileAndTheSystemsError) {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Outside input as a message shows it (a listing's field, a file name, an argument): valid
+// UTF-8 text as it is, and every control character (C0, DEL, C1 in its byte and its UTF-8
+// forms) and every byte that is not valid UTF-8 as \xNN, so that no byte of it can act on the
+// terminal the message is read on.
+std::string printableText(std::string_view bytes);
