@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -153,10 +154,11 @@ NaiveResult naiveOf(const PairFrames& frames, const TerminalScreen& wanted, PtyS
           screenDifference(screen.frame(), wanted)};
 }
 
-struct NcursesResult {
-  double bytes = 0;
-  double seconds = 0;
-  std::string difference;
+// ncurses' drawings of one update, one a round.
+struct NcursesDrawings {
+  std::vector<double> bytes;
+  std::vector<double> seconds;
+  std::string difference;  // the first that a round left
 };
 
 std::vector<double> readTimes(const std::filesystem::path& path) {
@@ -166,23 +168,27 @@ std::vector<double> readTimes(const std::filesystem::path& path) {
   return seconds;
 }
 
-// ncurses drawing the updates in turn, each after its before screen where the one drawn last
-// is another: the bytes and the screen of each update, and its time.
-std::vector<NcursesResult> ncursesOf(const std::vector<PairFrames>& pairs,
-                                     const std::vector<const TerminalScreen*>& wanted,
-                                     const std::filesystem::path& program) {
+// One ncurses program drawing the updates in turn, `rounds` times over, each after its before
+// screen where the one drawn last is another: the bytes, the time and the screen of each.
+void drawWithNcurses(const std::vector<PairFrames>& pairs,
+                     const std::vector<const TerminalScreen*>& wanted,
+                     const std::filesystem::path& program, int rounds,
+                     std::vector<NcursesDrawings>& drawings) {
   const TempDirectory directory;
   std::vector<ReplayFrame> frames;
-  std::vector<bool> measured;
+  std::vector<std::optional<std::size_t>> pairOfFrame;  // none for a before screen
   const ReplayFrame* last = nullptr;
-  for (const PairFrames& pair : pairs) {
-    if (pair.before && (last == nullptr || !(*last == *pair.before))) {
-      frames.push_back(*pair.before);
-      measured.push_back(false);
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+      const std::optional<ReplayFrame>& before = pairs[pair].before;
+      if (before && (last == nullptr || !(*last == *before))) {
+        frames.push_back(*before);
+        pairOfFrame.emplace_back();
+      }
+      frames.push_back(pairs[pair].after);
+      pairOfFrame.emplace_back(pair);
+      last = &pairs[pair].after;
     }
-    frames.push_back(pair.after);
-    measured.push_back(true);
-    last = &pair.after;
   }
   writeReplayFrames(directory.path() / "frames", frames);
   SessionOptions options;
@@ -193,25 +199,23 @@ std::vector<NcursesResult> ncursesOf(const std::vector<PairFrames>& pairs,
   TimedTerminal terminal(options);
   // Its first key is read once it has set up the terminal.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  std::vector<NcursesResult> results;
-  std::size_t pair = 0;
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     const std::size_t mark = terminal.bytesReceived();
     terminal.send("x");
     terminal.waitForUpdate([&] { return terminal.bytesReceived() > mark; }, kUpdateQuiet,
                            kUpdateTimeout);
-    if (!measured[frame]) continue;
-    results.push_back({static_cast<double>(terminal.bytesReceived() - mark), 0,
-                       screenDifference(terminal.frame(), *wanted[pair])});
-    ++pair;
+    if (!pairOfFrame[frame]) continue;
+    NcursesDrawings& drawn = drawings[*pairOfFrame[frame]];
+    drawn.bytes.push_back(static_cast<double>(terminal.bytesReceived() - mark));
+    if (drawn.difference.empty()) {
+      drawn.difference = screenDifference(terminal.frame(), *wanted[*pairOfFrame[frame]]);
+    }
   }
   const std::vector<double> seconds = readTimes(directory.path() / "times");
   if (seconds.size() != frames.size()) throw std::runtime_error("ncurses' times are missing");
-  pair = 0;
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
-    if (measured[frame]) results[pair++].seconds = seconds[frame];
+    if (pairOfFrame[frame]) drawings[*pairOfFrame[frame]].seconds.push_back(seconds[frame]);
   }
-  return results;
 }
 
 std::optional<ReplayFrame> pcFrameOrNote(const TerminalScreen& screen,
@@ -248,13 +252,20 @@ ReferenceFigure replayReferences(const UpdateFigure& figure,
     renderSeconds.push_back(editorRenderSeconds(pairs[pair], sink));
     naive.push_back(naiveOf(pairs[pair], *wanted[pair], sink));
   }
-  std::vector<NcursesResult> ncurses;
+  // Each update drawn about as often as the renderers' are timed: a first frame each time by a
+  // fresh program, the others by one program in rounds.
+  std::vector<NcursesDrawings> ncurses(pairs.size());
+  const int rounds = std::max(1, kTimedRepetitions / static_cast<int>(pairs.size()));
   if (firstFrames) {
     for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
-      ncurses.push_back(ncursesOf({pairs[pair]}, {wanted[pair]}, ncursesReplay).front());
+      std::vector<NcursesDrawings> drawn(1);
+      for (int round = 0; round < rounds; ++round) {
+        drawWithNcurses({pairs[pair]}, {wanted[pair]}, ncursesReplay, 1, drawn);
+      }
+      ncurses[pair] = drawn.front();
     }
   } else {
-    ncurses = ncursesOf(pairs, wanted, ncursesReplay);
+    drawWithNcurses(pairs, wanted, ncursesReplay, rounds, ncurses);
   }
   for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
     if (!ncurses[pair].difference.empty()) {
@@ -267,11 +278,11 @@ ReferenceFigure replayReferences(const UpdateFigure& figure,
   for (std::size_t sample = 0; sample < figure.screens.size(); ++sample) {
     const std::size_t pair = placeOfPair.at(figure.screens[sample]);
     result.editorRenderSeconds.push_back(renderSeconds[pair]);
-    result.ncursesBytes.push_back(ncurses[pair].bytes);
-    result.ncursesSeconds.push_back(ncurses[pair].seconds);
+    result.ncursesBytes.push_back(median(ncurses[pair].bytes));
+    result.ncursesSeconds.push_back(median(ncurses[pair].seconds));
     result.naiveBytes.push_back(naive[pair].bytes);
     result.naiveSeconds.push_back(naive[pair].seconds);
-    if (figure.bytes[sample] > ncurses[pair].bytes) ++result.samplesOverNcurses;
+    if (figure.bytes[sample] > result.ncursesBytes.back()) ++result.samplesOverNcurses;
   }
   return result;
 }
