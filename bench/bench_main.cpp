@@ -1,6 +1,8 @@
 // Measures the editor in a pseudo-terminal of 80 x 25 beside a trivial raw-mode program, the
 // floor of a terminal round trip, and prints one table of medians.
 #include <iostream>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "bench_runs.h"
@@ -36,6 +38,9 @@ int main() {
                  "Peers: installed editors of binary files, started on the same table. Memory: "
                  "/proc/PID/smaps_rollup at the first frame.\n\n";
     printReportTable(std::cout, reportRows(figures));
+    const std::vector<std::string> differences = screenDifferenceLines(figures);
+    if (!differences.empty()) std::cout << "\nScreens that differ from the editor's:\n";
+    for (const std::string& line : differences) std::cout << "  " << line << '\n';
   } catch (const std::exception& error) {
     std::cerr << "bench: " << error.what() << '\n';
     return 1;

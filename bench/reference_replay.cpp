@@ -230,7 +230,7 @@ std::optional<ReplayFrame> pcFrameOrNote(const TerminalScreen& screen,
 ReferenceFigure replayReferences(const UpdateFigure& figure,
                                  const std::filesystem::path& ncursesReplay, bool firstFrames) {
   ReferenceFigure result;
-  // Each update that came again is drawn once.
+  // Each distinct update is kept once.
   std::map<std::size_t, std::size_t> placeOfPair;
   std::vector<PairFrames> pairs;
   std::vector<const TerminalScreen*> wanted;

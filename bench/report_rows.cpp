@@ -158,6 +158,23 @@ const PeerFigures* peerNamed(const BenchFigures& figures, const std::string& nam
 
 }  // namespace
 
+std::vector<std::string> screenDifferenceLines(const BenchFigures& figures) {
+  const std::pair<const char*, const UpdateFigure*> named[] = {
+      {"start-up", &figures.startUp},          {"cursor move", &figures.cursorMove},
+      {"page turn", &figures.pageTurn},        {"material key", &figures.materialKey},
+      {"help screen", &figures.helpOpen},      {"help closed", &figures.helpClose},
+      {"go-to prompt", &figures.goToPrompt},   {"go-to digit", &figures.goToDigit},
+      {"go-to page", &figures.goToPage}};
+  std::vector<std::string> lines;
+  for (const auto& [name, figure] : named) {
+    const std::vector<std::string>& differences = figure->references.differences;
+    if (differences.empty()) continue;
+    lines.push_back(std::string(name) + ": " + differences.front() + " (" +
+                    std::to_string(differences.size()) + " updates in all)");
+  }
+  return lines;
+}
+
 std::vector<ReportRow> reportRows(const BenchFigures& figures) {
   const double floorStart = median(figures.floorStartUp.seconds);
   const double floorKey = median(figures.floorKey.seconds);
