@@ -16,9 +16,10 @@ ReplayFrame frameOf(const EditorModel& model, bool cursorVisible, int row, int c
   const ExpectedScreen screen = editorScreen(model);
   ReplayFrame frame;
   for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-    frame.cells[cell * 2] =
-        static_cast<std::uint8_t>(screen.character(cell / kScreenColumns + 1, cell % kScreenColumns + 1));
-    frame.cells[cell * 2 + 1] = screen.attribute(cell / kScreenColumns + 1, cell % kScreenColumns + 1);
+    const int row = cell / kScreenColumns + 1;
+    const int column = cell % kScreenColumns + 1;
+    frame.cells[cell * 2] = static_cast<std::uint8_t>(screen.character(row, column));
+    frame.cells[cell * 2 + 1] = screen.attribute(row, column);
   }
   frame.cursorVisible = cursorVisible;
   frame.cursorRow = row;

@@ -255,8 +255,8 @@ int nearestOf256(Rgb wanted) {
       shown.fill(8 + 10 * (index - 232));
     } else {
       const int cube = index - 16;
-      shown = {kCube[static_cast<std::size_t>(cube / 36)],
-               kCube[static_cast<std::size_t>(cube / 6 % 6)], kCube[static_cast<std::size_t>(cube % 6)]};
+      const auto level = [&kCube](int at) { return kCube[static_cast<std::size_t>(at)]; };
+      shown = {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
     }
     const int red = shown[0] - wanted.red;
     const int green = shown[1] - wanted.green;
@@ -313,7 +313,9 @@ class Emulator {
     }
   }
 
-  void feed(std::string_view bytes) { vterm_input_write(terminal_.get(), bytes.data(), bytes.size()); }
+  void feed(std::string_view bytes) {
+    vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
+  }
 
   Look cell(int row, int column) const {  // 0-based
     VTermScreen* screen = vterm_obtain_screen(terminal_.get());
@@ -366,7 +368,9 @@ class RendererOnEveryTerminal
       case ColourMode::Palette256: {
         static const std::array<int, 16> kNearest = [] {
           std::array<int, 16> entries{};
-          for (std::size_t at = 0; at < entries.size(); ++at) entries[at] = nearestOf256(kPcPalette[at]);
+          for (std::size_t at = 0; at < entries.size(); ++at) {
+            entries[at] = nearestOf256(kPcPalette[at]);
+          }
           return entries;
         }();
         return {{}, kNearest[static_cast<std::size_t>(colour)]};
