@@ -14,19 +14,19 @@
 
 #include "editor_driver.h"
 #include "support/temp_directory.h"
+#include "surface_data/table_geometry.h"
 #include "process_probe.h"
 #include "reference_replay.h"
 #include "scripted_edits.h"
 
 namespace {
 
-constexpr int kTiles = 48 * 128;
-
 // A table whose pages all differ, so that every page turn redraws the labels.
 std::string surfaceFixture() {
-  std::string bytes(kTiles, '\0');
-  for (int tile = 0; tile < kTiles; ++tile) {
-    bytes[static_cast<std::size_t>(tile)] = static_cast<char>((tile * 7 + tile / 128) % 15);
+  std::string bytes(kTileCount, '\0');
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    bytes[static_cast<std::size_t>(tile)] =
+        static_cast<char>((tile * 7 + tile / kTilesPerPage) % 15);
   }
   return bytes;
 }

@@ -5,6 +5,7 @@
 
 #include "harness/terminal_keys.h"
 #include "platform/attribute_sequence.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ bool highlighted(const CellLook& cell) {
   return cell.backgroundEntry == palette256EntryOf(kGreen);
 }
 constexpr const char* kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
-constexpr int kPages = 48;
 
 // A tile number as its label shows it: right-aligned in four characters.
 std::string tileLabel(int tile) {
@@ -32,7 +32,8 @@ std::string boxText(int tile) {
 }  // namespace
 
 bool showsStartUpScreen(const TimedTerminal& terminal) {
-  return terminal.text(1, 22, 37) == kTitle && terminal.text(17, 71, 4) == tileLabel(127) &&
+  return terminal.text(1, 22, 37) == kTitle &&
+         terminal.text(17, 71, 4) == tileLabel(kTilesPerPage - 1) &&
          terminal.text(18, 38, 6) == boxText(0) && highlighted(terminal.cell(2, 5));
 }
 
@@ -46,20 +47,20 @@ bool EditorDriver::cursorHighlighted() const {
 }
 
 bool EditorDriver::pageShown() const {
-  const int first = page_ * 128;
+  const int first = page_ * kTilesPerPage;
   return terminal_.text(2, 1, 4) == tileLabel(first) &&
-         terminal_.text(17, 71, 4) == tileLabel(first + 127) && boxShowsCursorTile() &&
-         cursorHighlighted();
+         terminal_.text(17, 71, 4) == tileLabel(first + kTilesPerPage - 1) &&
+         boxShowsCursorTile() && cursorHighlighted();
 }
 
 UpdateSample EditorDriver::moveRight() {
-  cell_ = (cell_ + 1) % 128;
+  cell_ = (cell_ + 1) % kTilesPerPage;
   return measureKey(terminal_, keySequence(Key::Right),
                     [this] { return boxShowsCursorTile() && cursorHighlighted(); });
 }
 
 UpdateSample EditorDriver::turnPage() {
-  page_ = (page_ + 1) % kPages;
+  page_ = (page_ + 1) % kPageCount;
   return measureKey(terminal_, keySequence(Key::PageDown), [this] { return pageShown(); });
 }
 

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "surface_data/table_geometry.h"
 #include "timed_terminal.h"
 #include "update_measurement.h"
 
-// The editor's start-up screen in a fresh directory holding `surface.dat`: the title, the page
-// down to tile 127, and the box showing tile 0.
+// The editor's start-up screen in a fresh directory holding `surface.dat`: the title, the first
+// page, and the box showing tile 0.
 bool showsStartUpScreen(const TimedTerminal& terminal);
 
 // Presses the editor's keys one at a time, keeping track of the page and the cursor so that it
@@ -28,7 +29,7 @@ class EditorDriver {
   UpdateSample finishGoTo();
 
  private:
-  int tile() const { return page_ * 128 + cell_; }
+  int tile() const { return page_ * kTilesPerPage + cell_; }
   int cursorRow() const { return cell_ / 8 + 2; }
   int labelColumn() const { return cell_ % 8 * 10 + 5; }
   bool boxShowsCursorTile() const;

@@ -34,7 +34,7 @@ TEST(PcFrames, TheRenderersScreensReadBackAsTheFramesDrawn) {
   EmulatedScreen screen(kScreenRows, kScreenColumns);
   std::mt19937 random(7);
   EditorModel model;
-  model.file.resize(6144);
+  model.file.resize(kTileCount);
   for (unsigned char& byte : model.file) byte = static_cast<unsigned char>(random() % 15);
   // Every character and every attribute, besides the editor's pages.
   ReplayFrame everything;

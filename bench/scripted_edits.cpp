@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "surface_data/table_geometry.h"
+
 namespace {
 
 // The keys of materials 0-14 in order.
 constexpr std::string_view kMaterialKeys = "`1234567890-=[]";
-constexpr int kTilesPerPage = 128;
 
 class SpawnActions {
  public:

@@ -29,8 +29,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = KeyDecoder::Clock;
 
-// Around both waits, so that polls come just before, at and just after each deadline.
-constexpr std::array<Clock::duration, 8> kClockSteps = {0ms, 1ms, 24ms, 25ms, 26ms, 124ms, 125ms, 1s};
+// Around both waits, whatever they are, so that polls come just before, at and just after each
+// deadline.
+constexpr Clock::duration kTick = 1ms;
+constexpr Clock::duration kEscapeWait = KeyDecoder::escapeWait;
+constexpr Clock::duration kSequenceWait = KeyDecoder::sequenceWait;
+constexpr std::array<Clock::duration, 8> kClockSteps = {
+    0ms,         kTick,         kEscapeWait - kTick,
+    kEscapeWait, kEscapeWait + kTick,
+    kSequenceWait - kTick,      kSequenceWait,
+    2 * (kEscapeWait + kSequenceWait)};
+static_assert(kEscapeWait > kTick && kSequenceWait > kTick, "a step just before each wait");
 constexpr Clock::duration kPastEveryDeadline = 1h;
 
 const KeyTable& xtermTable() {

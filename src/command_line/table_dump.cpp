@@ -1,10 +1,9 @@
 #include "command_line/table_dump.h"
 
 #include "surface_data/surface_listing.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
-
-constexpr int kTilesPerPage = 128;
 
 std::string lengthComment(const FileHead& head) {
   const auto tiles = static_cast<std::int64_t>(head.bytes.size());
@@ -18,7 +17,8 @@ std::string lengthComment(const FileHead& head) {
 }
 
 std::string pageComment(int page) {
-  return "# archive " + std::to_string(page / 2) + ", page " + std::to_string(page) + '\n';
+  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
+         std::to_string(page) + '\n';
 }
 
 }  // namespace

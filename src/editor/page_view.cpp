@@ -59,8 +59,8 @@ void PageView::paintStatusBars() {
 void PageView::drawPage() {
   table_.followName();
   screen_.setPosition(2, 1);
-  const Real first = storeReal(static_cast<Wide>(state_.page) * 128);
-  const Real last = storeSum(first, 127);
+  const Real first = storeReal(static_cast<Wide>(state_.page) * kTilesPerPage);
+  const Real last = storeSum(first, kTilesPerPage - 1);
   std::size_t cell = 0;
   for (Real tile = first; tile <= last; tile = storeSum(tile, 1)) {
     drawTile(tile, positionsRead_[cell++]);
@@ -69,7 +69,8 @@ void PageView::drawPage() {
   screen_.setPosition(20, 2);
   screen_.setColor(4, 7);
   screen_.printText(" ART file:", false);
-  screen_.printNumber(storeReal(std::floor(static_cast<Wide>(state_.page) / 2)), false);
+  screen_.printNumber(storeReal(std::floor(static_cast<Wide>(state_.page) / kPagesPerArchive)),
+                      false);
   screen_.printText(blanks(23), true);
 
   screen_.setPosition(20, 33);
@@ -114,8 +115,8 @@ void PageView::moveCursor() {
   screen_.setPosition(18, 38);
   screen_.printText(blanks(6), true);
   screen_.setPosition(18, 38);
-  state_.cursorPosition = storeReal(static_cast<Wide>(state_.page) * 128 + 1 + state_.column +
-                                    static_cast<Wide>(state_.row) * 8);
+  state_.cursorPosition = storeReal(static_cast<Wide>(state_.page) * kTilesPerPage + 1 +
+                                    state_.column + static_cast<Wide>(state_.row) * 8);
   screen_.printNumber(storeSum(state_.cursorPosition, -1), true);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "surface_data/table_geometry.h"
 
 class TextScreen;
 class SurfaceTable;
@@ -12,7 +13,7 @@ class SurfaceTable;
 // The two advance-mode texts, indexed by `advance`.
 using AdvanceTexts = std::array<std::string_view, 2>;
 
-// Everything the editor shows apart from its help and exit screens: the bars, the page of 128
+// Everything the editor shows apart from its help and exit screens: the bars, the page of
 // tiles, the status row and the cursor highlight. Keeps nothing of its own but the positions
 // the last page drawing read its cells from.
 class PageView {
@@ -37,5 +38,5 @@ class PageView {
   TextScreen& screen_;
   SurfaceTable& table_;
   const AdvanceTexts& advanceTexts_;
-  std::array<std::int32_t, 128> positionsRead_{};
+  std::array<std::int32_t, kTilesPerPage> positionsRead_{};
 };

@@ -3,13 +3,14 @@
 #include "console/keyboard.h"
 #include "console/scan_codes.h"
 #include "console/text_screen.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
 constexpr std::uint8_t kEscape = 27;
 
-constexpr Real kLastPage = 47;
-constexpr Real kEndPage = 36;
+// End shows the first page of archive 18, as the help screen says.
+constexpr Real kEndPage = 18 * kPagesPerArchive;
 
 // The help screen: the materials in two columns from the table, 0-7 and 8-14, then a
 // column of commands whose " = " line up.
@@ -171,7 +172,7 @@ void Editor::runGoToCommand() {
   if (!state_.key.isCharacter('g')) return;
   screen_.setPosition(20, 3);
   state_.typedNumber = keyboard_.inputNumber(" Go to ART file");
-  state_.page = storeReal(static_cast<Wide>(state_.typedNumber) * 2);
+  state_.page = storeReal(static_cast<Wide>(state_.typedNumber) * kPagesPerArchive);
   state_.redraw = 1;
 }
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The pause before the prompt's key wait, long enough to let go of a key held down.
-constexpr std::chrono::milliseconds kPause{500};
-
 void formatHex4(char* out, std::uint16_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (int i = 3; i >= 0; --i) {

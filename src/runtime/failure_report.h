@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -25,6 +26,9 @@ class FailureReport {
   int endOnBreak();
 
   static constexpr std::uint16_t kModuleSegment = 0x1F6C;
+  // The pause before the prompt's key wait, long enough to let go of a key held down; keys
+  // typed before it ends are thrown away.
+  static constexpr std::chrono::milliseconds kPause{500};
 
  private:
   void write(std::string_view text);

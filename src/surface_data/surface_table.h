@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "surface_data/file_system.h"
+#include "surface_data/table_geometry.h"
 
 // A surface material: its number, its 6-character label, the key that sets it, and the
 // caption and name the help screen lists it under.
@@ -17,8 +18,6 @@ struct SurfaceType {
 };
 
 inline constexpr int kSurfaceTypeCount = 15;
-// The tiles the editor addresses, 0-6143: 48 pages of 128.
-inline constexpr int kTileCount = 6144;
 extern const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes;
 
 // The label a stored byte shows as: its material's, or material 0's for bytes above 14.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "surface_data/file_system.h"
+#include "surface_data/listing_reader.h"
+#include "surface_data/table_geometry.h"
 #include "surface_data/text_listing_input.h"
 
 namespace {
@@ -101,21 +103,27 @@ TEST_F(LoadCommand, QuietWithoutVerboseAndCreatesAnAbsentTable) {
 }
 
 TEST_F(LoadCommand, ABadListingIsToldLineByLineAndTheTableIsNeverOpened) {
-  EXPECT_EQ(load("0 ice\n1 wod\n# fine\n9000 ice\n"), 1);
+  const std::string pastTheEnd = std::to_string(2 * kTileCount);
+  EXPECT_EQ(load("0 ice\n1 wod\n# fine\n" + pastTheEnd + " ice\n"), 1);
   EXPECT_EQ(errors,
             "surface: standard input:2: unknown material 'wod'\n"
-            "surface: standard input:4: tile 9000 is outside 0-6143\n"
+            "surface: standard input:4: tile " + pastTheEnd + " is outside 0-" +
+                std::to_string(kTileCount - 1) + "\n"
             "surface: 2 bad lines, nothing written\n");
   EXPECT_EQ(files.opens, 0);
 }
 
-TEST_F(LoadCommand, PastTwentyBadLinesOnlyTheCountGrows) {
+TEST_F(LoadCommand, PastTheListedBadLinesOnlyTheCountGrows) {
+  const std::string listed = std::to_string(kListedErrors);
+  const std::size_t badLines = kListedErrors + 5;
   std::string text;
-  for (int i = 0; i < 25; ++i) text += "x\n";
+  for (std::size_t i = 0; i < badLines; ++i) text += "x\n";
   EXPECT_EQ(load(text), 1);
-  EXPECT_NE(errors.find("surface: standard input:20: "), std::string::npos);
-  EXPECT_EQ(errors.find("surface: standard input:21: "), std::string::npos);
-  EXPECT_NE(errors.find("\nsurface: 25 bad lines (the first 20 shown), nothing written\n"),
+  EXPECT_NE(errors.find("surface: standard input:" + listed + ": "), std::string::npos);
+  EXPECT_EQ(errors.find("surface: standard input:" + std::to_string(kListedErrors + 1) + ": "),
+            std::string::npos);
+  EXPECT_NE(errors.find("\nsurface: " + std::to_string(badLines) + " bad lines (the first " +
+                        listed + " shown), nothing written\n"),
             std::string::npos);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "surface_data/table_geometry.h"
+
 namespace {
 
 TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
@@ -23,11 +25,20 @@ TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
   }
 }
 
-TEST(TableListing, StartsAPageCommentEvery128Tiles) {
-  std::string listing = tableListing({std::vector<std::uint8_t>(257, 9), 257, {}});
-  EXPECT_NE(listing.find("\n127 ice\n# archive 0, page 1\n128 ice\n"), std::string::npos);
-  EXPECT_NE(listing.find("\n255 ice\n# archive 1, page 2\n256 ice\n"), std::string::npos);
-  EXPECT_EQ(std::count(listing.begin(), listing.end(), '#'), 4);
+// The lines around the first tile of `page`: the page's comment between its neighbours.
+std::string pageStart(int page) {
+  const int first = page * kTilesPerPage;
+  return "\n" + std::to_string(first - 1) + " ice\n# archive " +
+         std::to_string(page / kPagesPerArchive) + ", page " + std::to_string(page) + "\n" +
+         std::to_string(first) + " ice\n";
+}
+
+TEST(TableListing, StartsAPageCommentAtEveryPage) {
+  const int tiles = kTilesPerArchive + 1;
+  std::string listing = tableListing({std::vector<std::uint8_t>(tiles, 9), tiles, {}});
+  EXPECT_NE(listing.find(pageStart(1)), std::string::npos);
+  EXPECT_NE(listing.find(pageStart(kPagesPerArchive)), std::string::npos);
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '#'), 2 + kPagesPerArchive);
 }
 
 }  // namespace

@@ -1,25 +1,68 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "harness/pty_session.h"
+#include "runtime/failure_report.h"
 #include "support/temp_directory.h"
 #include "support/byte_files.h"
+#include "surface_data/table_geometry.h"
 
-// Running the program as another user takes root.
-#define SKIP_UNLESS_ROOT()                                                      \
-  if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which takes root"
+// Why a program cannot run as the harness's other user in `directory`, or nothing when it
+// can: that takes root, and a directory the user can reach.
+inline std::optional<std::string> whyNoOtherUserCanRunIn(const std::filesystem::path& directory) {
+  if (geteuid() != 0) return "runs the program as another user, which takes root";
+  for (std::filesystem::path step = std::filesystem::absolute(directory);;
+       step = step.parent_path()) {
+    struct stat status {};
+    if (stat(step.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+      return "the other user cannot reach " + directory.string() + ": " + step.string() +
+             " is closed to others";
+    }
+    if (step == step.root_path()) return std::nullopt;
+  }
+}
+
+#define SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory) \
+  if (auto why = whyNoOtherUserCanRunIn(directory)) GTEST_SKIP() << *why
 
 inline SessionOptions editorIn(const std::filesystem::path& directory) {
   SessionOptions options;
   options.command = {SURFACE_BINARY};
   options.workingDirectory = directory;
   return options;
+}
+
+// The editor run as the other user in `directory`, from a copy of it there: the build may
+// lie where that user cannot reach it (in a checkout under a directory of mode 0700, as
+// root's home is). The directory must be one that whyNoOtherUserCanRunIn accepts.
+inline SessionOptions editorAsAnotherUserIn(const std::filesystem::path& directory) {
+  const std::filesystem::path copy = directory / "surface-as-another-user";
+  std::filesystem::copy_file(SURFACE_BINARY, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+  SessionOptions options = editorIn(directory);
+  options.command = {copy.string()};
+  options.unprivileged = true;
+  return options;
+}
+
+// A tile number as the page shows it: right-aligned in four cells.
+inline std::string tileLabel(int tile) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%4d", tile);
+  return text;
 }
 
 // Waits for the start-up screen: the title and the box showing tile 0.

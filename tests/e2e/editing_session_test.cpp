@@ -47,8 +47,8 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_EQ(session.text(3, 35, 6), "dirt  ");
 
   session.sendKeys({Key::PageDown});
-  expectBox(session, "140");
-  EXPECT_EQ(session.text(2, 1, 4), " 128");
+  expectBox(session, std::to_string(kTilesPerPage + 12));
+  EXPECT_EQ(session.text(2, 1, 4), tileLabel(kTilesPerPage));
 
   // The go-to prompt, with an edited line: "1", Home, Insert, "2" reads 21.
   session.send("g");
@@ -62,12 +62,13 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   session.send("2");
   ASSERT_TRUE(session.waitForText(20, 20, "21")) << session.screenText();
   session.sendKeys({Key::Enter});
-  ASSERT_TRUE(session.waitForText(2, 1, "5376")) << session.screenText();
-  expectBox(session, "5388");
+  const int archive21 = 21 * kTilesPerArchive;
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(archive21))) << session.screenText();
+  expectBox(session, std::to_string(archive21 + 12));
   EXPECT_EQ(session.text(20, 12, 4), " 21 ");
 
   session.send("]");
-  expectBox(session, "5389");
+  expectBox(session, std::to_string(archive21 + 13));
   EXPECT_EQ(session.text(3, 45, 6), "lava  ");
 
   session.sendKeys({Key::F1});
@@ -79,7 +80,7 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");
   // Escape only closes the help screen.
   session.sendKeys({Key::Escape});
-  ASSERT_TRUE(session.waitForText(2, 1, "5376")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(archive21))) << session.screenText();
   EXPECT_FALSE(session.waitForExit(200ms));
 
   session.send(" ");
@@ -99,10 +100,10 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_FALSE(session.inRawMode());
   EXPECT_TRUE(session.echoOn());
 
-  std::vector<unsigned char> expected(5389);
+  std::vector<unsigned char> expected(archive21 + 13);
   expected[10] = 5;
   expected[11] = 6;
-  expected[5388] = 14;
+  expected[archive21 + 12] = 14;
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
 }
 
@@ -116,14 +117,16 @@ TEST(EditingSession, RedirectedInputPlaysTheSameKeysAndEndsWithStatusZero) {
   ASSERT_TRUE(end) << session.screenText();
   EXPECT_EQ(*end, ProcessEnd::exited(0));
 
-  std::vector<unsigned char> expected(5379);
+  // Archive 21 is page 42.
+  const int archive21 = 21 * kTilesPerArchive;
+  std::vector<unsigned char> expected(archive21 + 3);
   expected[0] = 5;
   expected[1] = 6;
-  expected[5378] = 14;
+  expected[archive21 + 2] = 14;
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), expected);
-  // The last frame stays on the terminal: page 42 with the cursor on tile 5379.
-  EXPECT_EQ(session.text(2, 1, 4), "5376");
-  EXPECT_EQ(session.text(18, 38, 6), " 5379 ");
+  // The last frame stays on the terminal, with the cursor past the written tile.
+  EXPECT_EQ(session.text(2, 1, 4), tileLabel(archive21));
+  EXPECT_EQ(session.text(18, 38, 6), " " + std::to_string(archive21 + 3) + " ");
   EXPECT_FALSE(session.inRawMode());
 }
 
@@ -138,7 +141,8 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
   session.send("\x03");
   ASSERT_TRUE(session.waitForText(20, 20, "12*Break*")) << session.screenText();
   ASSERT_TRUE(session.waitForText(21, 1, "Hit any key to return to system")) << session.screenText();
-  std::this_thread::sleep_for(700ms);  // past the pause that throws early keys away
+  // Past the pause that throws early keys away.
+  std::this_thread::sleep_for(FailureReport::kPause + 200ms);
   session.send("x");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);
@@ -167,7 +171,7 @@ TEST(EditingSession, AFileRenamedOverSurfaceDatTakesTheNextKeysByte) {
   EXPECT_EQ(readFile(file), (std::vector<unsigned char>{9, 3, 9, 9}));
 
   session.sendKeys({Key::PageDown});
-  ASSERT_TRUE(session.waitForText(2, 1, " 128")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(kTilesPerPage))) << session.screenText();
   session.sendKeys({Key::PageUp});
   ASSERT_TRUE(session.waitForText(2, 1, "   0")) << session.screenText();
   EXPECT_TRUE(session.waitForText(2, 5, "ice   ")) << "the page shows the new file";

@@ -39,8 +39,9 @@ void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
   ASSERT_TRUE(session.waitForText(promptRow, 1, "Hit any key to return to system"))
       << session.screenText();
   session.send("x");
-  EXPECT_FALSE(session.waitForExit(300ms)) << "a key typed before the prompt's wait ended it";
-  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(session.waitForExit(FailureReport::kPause * 3 / 5))
+      << "a key typed before the prompt's wait ended it";
+  std::this_thread::sleep_for(FailureReport::kPause);
   session.send("y");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);
@@ -68,11 +69,14 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
     TempDirectory directory;
     chmod(directory.path().c_str(), 0777);
     kind.make(directory.path() / "surface.dat");
-    SessionOptions options = editorIn(directory.path());
     // Root would open the FIFO for writing whatever its mode; any other user, the test's own
     // included, may only read it.
-    options.unprivileged = kind.unprivileged && geteuid() == 0;
-    PtySession session(options);
+    const bool asAnotherUser = kind.unprivileged && geteuid() == 0;
+    if (asAnotherUser) {
+      SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory.path());
+    }
+    PtySession session(asAnotherUser ? editorAsAnotherUserIn(directory.path())
+                                     : editorIn(directory.path()));
     ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
     EXPECT_EQ(reportedMessage(session.rowText(20)), "Path/File access error");
     expectPromptWaitsForALateKey(session, 22);
@@ -80,14 +84,12 @@ TEST(FailureEnding, WhatIsNoRegularFileFailsAtStartWithoutWaiting) {
 }
 
 TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
-  SKIP_UNLESS_ROOT();
   TempDirectory directory;
-  writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod(directory.path().c_str(), 0777);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory.path());
+  writeFile(directory.path() / "surface.dat", std::string(5, '\x02'));
   chmod((directory.path() / "surface.dat").c_str(), 0444);
-  SessionOptions options = editorIn(directory.path());
-  options.unprivileged = true;
-  PtySession session(options);
+  PtySession session(editorAsAnotherUserIn(directory.path()));
   expectStartUpScreen(session);
   EXPECT_EQ(session.text(2, 5, 6), "metal ");
   session.sendKeys({Key::Right});

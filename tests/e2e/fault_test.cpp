@@ -103,7 +103,7 @@ struct ScriptedKey {
       case Kind::PageUp: model.turnPage(-1); break;
       case Kind::PageDown: model.turnPage(1); break;
       case Kind::Home: model.showPage(0); break;
-      case Kind::End: model.showPage(36); break;
+      case Kind::End: model.showPage(EditorModel::kEndPage); break;
     }
   }
 };
@@ -633,7 +633,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheLineOnStandardErrorWait
   std::filesystem::create_directory(surfacePath());
   PtySession session(optionsWithAFullPipeOn(directory_.path(), STDERR_FILENO));
   ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
-  std::this_thread::sleep_for(600ms);  // past the pause before the key wait
+  std::this_thread::sleep_for(FailureReport::kPause + 100ms);  // past the pause before the key wait
   session.send("k");
   ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode(); }));
   ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));

@@ -239,8 +239,8 @@ TEST_F(HarnessTest, StandardStreamsFromAndToFiles) {
 }
 
 TEST_F(HarnessTest, RunsAsAnUnprivilegedUser) {
-  SKIP_UNLESS_ROOT();
   ASSERT_EQ(chmod(directory_.path().c_str(), 0777), 0);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory_.path());
   SessionOptions options = shell("echo $(id -u) $(id -g) $(id -G); touch made");
   options.unprivileged = true;
   PtySession session(options);

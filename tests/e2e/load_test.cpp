@@ -58,9 +58,9 @@ Ending load(const fs::path& directory, std::vector<std::string> arguments = {}) 
   return run(directory, arguments);
 }
 
-// A table longer than 6144 bytes with every byte value, materials and others, in it.
+// A table longer than the editor's tiles, with every byte value, materials and others, in it.
 Bytes mixedTable() {
-  Bytes bytes(7000);
+  Bytes bytes(kTileCount + 856);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = static_cast<unsigned char>(i % 3 == 0 ? i * 7 % 256 : i % 15);
   }
@@ -82,11 +82,12 @@ struct BadListing {
 };
 
 TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
-  const std::string longLine(1000, '7');
+  const std::string longLine(kLongestListingLine + 1, '7');
   const BadListing cases[] = {
       {"unknown name", "0 ice\n1 stone\n2 wod\n", {}, "surface: standard input:3: unknown"},
       {"conflicting repeat", "0 ice\n\n# c\n0 lava\n", {"-"}, "surface: standard input:4: tile 0"},
-      {"tile out of range", "6144 ice\n", {"-v"}, "surface: standard input:1: tile 6144"},
+      {"tile out of range", std::to_string(kTileCount) + " ice\n", {"-v"},
+       "surface: standard input:1: tile " + std::to_string(kTileCount)},
       {"byte out of range", "1 ice\n2 byte 300\n", {}, "surface: standard input:2: byte 300"},
       {"malformed", "1 ice\n1\n", {}, "surface: standard input:2: no material"},
       {"long line", "1 ice\n" + longLine + "\n", {}, "surface: standard input:2: longer than"},

@@ -63,8 +63,8 @@ void compareOrUpdate(const std::string& name, const std::string& image) {
 
 // Every material on the first page, in a pattern that does not repeat along a row.
 std::string variedMaterials() {
-  std::string bytes(128, '\0');
-  for (int tile = 0; tile < 128; ++tile) {
+  std::string bytes(kTilesPerPage, '\0');
+  for (int tile = 0; tile < kTilesPerPage; ++tile) {
     bytes[tile] = static_cast<char>((tile * 7 + tile / 8) % 15);
   }
   return bytes;

@@ -208,14 +208,15 @@ TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
 // A table the user may write but not read (mode 222) is opened for writing only; its first
 // read then fails for the reason the read-write open was refused.
 TEST_F(ShellTest, ATableThatCannotBeReadIsRefusedForTheOpensReason) {
-  SKIP_UNLESS_ROOT();
+  chmod(directory_.path().c_str(), 0777);
+  SKIP_UNLESS_ANOTHER_USER_CAN_RUN_IN(directory_.path());
   writeFile(path("surface.dat"), "abc");
   writeFile(path("keys"), "");
-  chmod(directory_.path().c_str(), 0777);
   chmod(path("surface.dat").c_str(), 0222);
-  SessionOptions options = withArguments({});
+  SessionOptions options = editorAsAnotherUserIn(directory_.path());
   options.standardInput = path("keys");
-  options.unprivileged = true;
+  options.standardOutput = path("out");
+  options.standardError = path("err");
   PtySession session(options);
   expectQuietEnd(session, 1);
   EXPECT_EQ(fileText("err"), "surface: cannot read tile 0 of surface.dat: Permission denied\n");
@@ -247,22 +248,27 @@ TEST_F(ShellTest, DumpListsEveryTileByMaterialNameOrByte) {
   EXPECT_EQ(fileText("err"), "");
 }
 
-TEST_F(ShellTest, DumpStopsAtTile6143AndSaysWhatItLeftOut) {
-  std::vector<unsigned char> bytes(7000, 3);
-  bytes[6143] = 14;
-  bytes[6144] = 1;
+TEST_F(ShellTest, DumpStopsAtTheLastTileAndSaysWhatItLeftOut) {
+  const std::string lastTile = std::to_string(kTileCount - 1);
+  std::vector<unsigned char> bytes(kTileCount + 856, 3);
+  bytes[kTileCount - 1] = 14;
+  bytes[kTileCount] = 1;
   writeFile(path("surface.dat"), bytes);
   PtySession session(withArguments({"--dump"}));
   expectQuietEnd(session, 0);
   std::string listing = fileText("out");
   std::vector<std::string> lines = tileLines(listing);
-  ASSERT_EQ(lines.size(), 6144u);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTileCount));
   EXPECT_EQ(lines.front(), "0 wood");
-  EXPECT_EQ(lines.back(), "6143 lava");
-  EXPECT_TRUE(listing.starts_with(
-      "# 7000 bytes: tiles 0-6143; 856 bytes past tile 6143 left out\n# archive 0, page 0\n"))
+  EXPECT_EQ(lines.back(), lastTile + " lava");
+  EXPECT_TRUE(listing.starts_with("# " + std::to_string(bytes.size()) + " bytes: tiles 0-" +
+                                  lastTile + "; 856 bytes past tile " + lastTile +
+                                  " left out\n# archive 0, page 0\n"))
       << listing.substr(0, 200);
-  EXPECT_NE(listing.find("\n# archive 23, page 47\n6016 wood\n"), std::string::npos);
+  EXPECT_NE(listing.find("\n# archive " + std::to_string(kArchiveCount - 1) + ", page " +
+                         std::to_string(kLastPage) + "\n" +
+                         std::to_string(kLastPage * kTilesPerPage) + " wood\n"),
+            std::string::npos);
   EXPECT_EQ(readFile(path("surface.dat")), bytes) << "only read";
 }
 

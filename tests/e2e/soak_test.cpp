@@ -75,7 +75,7 @@ class KeyScript {
   EditorModel& model_;
   std::uniform_int_distribution<int> perMille_{0, 999};
   std::uniform_int_distribution<int> material_{0, 14};
-  std::uniform_int_distribution<int> archive_{0, 23};
+  std::uniform_int_distribution<int> archive_{0, kArchiveCount - 1};
   std::uniform_int_distribution<int> byte_{0, 255};
 };
 

@@ -16,6 +16,7 @@
 #include "support/editor_model.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ std::string label(int tile) {
   return text;
 }
 
+// The label of a page's first tile.
+std::string pageStart(int page) { return label(page * kTilesPerPage); }
+
+constexpr int kLastArchive = kArchiveCount - 1;
+
 std::string printedArchive(int archive) {
   std::string text = " " + std::to_string(archive) + " ";
   return text.size() < 4 ? text + " " : text;
@@ -118,7 +124,7 @@ void apply(EditorModel& model, KeyEvent key) {
   if (key == kPageUp) model.turnPage(-1);
   if (key == kPageDown) model.turnPage(1);
   if (key == kHome) model.showPage(0);
-  if (key == kEnd) model.showPage(36);
+  if (key == kEnd) model.showPage(EditorModel::kEndPage);
   if (key == character(' ')) model.toggleAdvance();
   std::size_t material = EditorModel::kMaterialKeys.find(static_cast<char>(key.character));
   if (material != std::string_view::npos) model.setMaterial(static_cast<int>(material));
@@ -139,25 +145,33 @@ TEST_P(PageCommands, ShowTheRightPage) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, PageCommands,
     ::testing::Values(
-        PageCase{"PageUpFromFirstWrapsToLast", {kPageUp}, label(6016), printedArchive(23)},
-        PageCase{"PageDownFromLastWrapsToFirst", joined({{kEnd}, repeated(kPageDown, 12)}),
+        PageCase{"PageUpFromFirstWrapsToLast", {kPageUp}, pageStart(kLastPage),
+                 printedArchive(kLastArchive)},
+        PageCase{"PageDownFromLastWrapsToFirst",
+                 joined({{kEnd}, repeated(kPageDown, kPageCount - EditorModel::kEndPage)}),
                  label(0), printedArchive(0)},
-        PageCase{"PageDownTurnsOnePage", {kPageDown, kPageDown, kPageDown}, label(384),
-                 printedArchive(1)},
-        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, label(4608), printedArchive(18)},
+        PageCase{"PageDownTurnsOnePage", {kPageDown, kPageDown, kPageDown}, pageStart(3),
+                 printedArchive(3 / kPagesPerArchive)},
+        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, pageStart(EditorModel::kEndPage),
+                 printedArchive(18)},
         PageCase{"HomeShowsPageZero", {kPageDown, kPageDown, kHome}, label(0), printedArchive(0)},
         PageCase{"GoToZero", joined({{kPageDown}, goTo("0")}), label(0), printedArchive(0)},
-        PageCase{"GoTo23", goTo("23"), label(5888), printedArchive(23)},
-        PageCase{"GoTo23AndAHalf", goTo("23.5"), label(6016), printedArchive(23)},
-        PageCase{"GoTo24WrapsToZero", joined({{kPageDown}, goTo("24")}), label(0),
+        PageCase{"GoToTheLastArchive", goTo(std::to_string(kLastArchive)),
+                 pageStart(kLastArchive * kPagesPerArchive), printedArchive(kLastArchive)},
+        PageCase{"GoToTheLastArchiveAndAHalf", goTo(std::to_string(kLastArchive) + ".5"),
+                 pageStart(kLastArchive * kPagesPerArchive + 1), printedArchive(kLastArchive)},
+        PageCase{"GoToPastTheLastArchiveWrapsToZero",
+                 joined({{kPageDown}, goTo(std::to_string(kArchiveCount))}), label(0),
                  printedArchive(0)},
-        PageCase{"GoToNegativeShowsLast", goTo("-1"), label(6016), printedArchive(23)},
+        PageCase{"GoToNegativeShowsLast", goTo("-1"), pageStart(kLastPage),
+                 printedArchive(kLastArchive)},
         PageCase{"GoToEmptyLineShowsZero", joined({{kPageDown}, goTo("")}), label(0),
                  printedArchive(0)},
-        PageCase{"GoToAQuarterStartsAtTile64", goTo("0.25"), label(64), printedArchive(0)},
+        PageCase{"GoToAQuarterStartsHalfWayIntoPageZero", goTo("0.25"),
+                 label(kTilesPerPage / 2), printedArchive(0)},
         PageCase{"GoToAnEditedLine", joined({typed("g12"), {kBackspace, kHome, kInsert},
                                               typed("2"), {kEnter}}),
-                 label(5376), printedArchive(21)}),
+                 pageStart(21 * kPagesPerArchive), printedArchive(21)}),
     OwnName());
 
 TEST(Editor, GoToANumberWhoseDoubleOverflowsEndsWithOverflow) {
@@ -175,11 +189,13 @@ TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
   EditorRun editor;
   editor.keys.thenOneByOne({kPageDown, kLeft, character(' '), character('5')});
   EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
-  EXPECT_EQ(editor.file().size(), 256u);
-  EXPECT_EQ(editor.file()[255], 5);
+  const int lastCellOfPageOne = 2 * kTilesPerPage - 1;
+  EXPECT_EQ(editor.file().size(), lastCellOfPageOne + 1u);
+  EXPECT_EQ(editor.file()[lastCellOfPageOne], 5);
   EXPECT_EQ(editor.text(17, 75, 6), "water ");
-  EXPECT_EQ(editor.firstTileLabel(), label(128));
-  EXPECT_EQ(editor.text(18, 38, 6), " 128  ");
+  EXPECT_EQ(editor.firstTileLabel(), pageStart(1));
+  const std::string box = " " + std::to_string(kTilesPerPage) + " ";
+  EXPECT_EQ(editor.text(18, 38, static_cast<int>(box.size())), box);
   EXPECT_EQ(editor.screen.attributeAt(2, 5), 0x20);
   EXPECT_EQ(editor.screen.attributeAt(17, 75), 0x07);
 }
@@ -239,7 +255,7 @@ TEST(Editor, CaptionCharactersAndCapitalGDoNothing) {
   });
   EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
   EXPECT_EQ(editor.screen.cells(), *startUp);
-  EXPECT_EQ(editor.files.reads, 128) << "nothing was redrawn after start-up";
+  EXPECT_EQ(editor.files.reads, kTilesPerPage) << "nothing was redrawn after start-up";
   EXPECT_EQ(editor.files.writes, 0);
   EXPECT_TRUE(editor.file().empty());
 }
@@ -278,7 +294,7 @@ TEST(Editor, ArrowsNeverReadTheFile) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});
   EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
-  EXPECT_EQ(editor.files.reads, 128) << "only the start-up page";
+  EXPECT_EQ(editor.files.reads, kTilesPerPage) << "only the start-up page";
   EXPECT_EQ(editor.text(18, 38, 6), " 119  ") << "(0,0) up to row 15, left into row 14";
 }
 

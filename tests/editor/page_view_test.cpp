@@ -74,13 +74,13 @@ TEST_F(PageViewFixture, StartUpScreenOfAnEmptyFileMatchesTheMapCellByCell) {
 }
 
 TEST_F(PageViewFixture, PagesShowTheFileBytesAndOddBytesAsNone) {
-  std::vector<unsigned char> file(6144 + 10);
+  std::vector<unsigned char> file(kTileCount + 10);
   for (std::size_t t = 0; t < file.size(); ++t) file[t] = static_cast<unsigned char>(t % 17);
-  file[6000] = 255;
+  file[kTileCount - kTilesPerPage / 2] = 255;
   writeFile("surface.dat", file);
   startUp();
   expectScreen(expectedPage(0, 0, 0, file));
-  for (int page : {1, 7, 23, 46, 47}) {
+  for (int page : {1, 7, kPageCount / 2 - 1, kLastPage - 1, kLastPage}) {
     state.page = static_cast<Real>(page);
     state.row = 15;
     state.column = 7;
@@ -116,17 +116,18 @@ TEST_F(PageViewFixture, CursorMovesWrapWithinThePage) {
 
 TEST_F(PageViewFixture, LastTileFillsTheBoxExactly) {
   startUp();
-  state.page = 47;
+  const std::string lastTile = std::to_string(kTileCount - 1);
+  state.page = kLastPage;
   state.row = 15;
   state.column = 7;
   view.drawPage();
-  EXPECT_EQ(textAt(18, 38, 6), " 6143 ");
+  EXPECT_EQ(textAt(18, 38, 6), " " + lastTile + " ");
   EXPECT_EQ(screen.attributeAt(18, 37), 0x47);
   EXPECT_EQ(screen.attributeAt(18, 43), 0x07);
   EXPECT_EQ(screen.attributeAt(18, 44), 0x47);
-  EXPECT_EQ(textAt(17, 71, 4), "6143");
-  EXPECT_EQ(textAt(20, 12, 4), " 23 ");
-  EXPECT_EQ(state.cursorPosition, 6144);
+  EXPECT_EQ(textAt(17, 71, 4), lastTile);
+  EXPECT_EQ(textAt(20, 12, 4), " " + std::to_string(kArchiveCount - 1) + " ");
+  EXPECT_EQ(state.cursorPosition, kTileCount);
 }
 
 TEST_F(PageViewFixture, FractionalPageDrawsFractionalTileNumbers) {

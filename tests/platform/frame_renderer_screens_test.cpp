@@ -168,7 +168,7 @@ class FrameMaker {
   }
   void editorPage() {
     EditorModel model;
-    model.page = below(EditorModel::kPages);
+    model.page = below(kPageCount);
     model.row = below(16);
     model.column = below(8);
     model.file.resize(static_cast<std::size_t>(below(7000)));

@@ -21,6 +21,15 @@ using Clock = KeyDecoder::Clock;
 const Clock::time_point kStart = Clock::time_point{} + 1h;
 constexpr KeyEvent kEscape{27, 0x01};
 
+// The times below are told from the decoder's waits, so that they keep their meaning when a
+// wait changes: a tick is the smallest step of the decoder's clock (just before a deadline),
+// and "between" lies past the Escape wait but short of the sequence wait.
+constexpr Clock::duration kTick{1};
+constexpr auto kEscapeWait = KeyDecoder::escapeWait;
+constexpr auto kSequenceWait = KeyDecoder::sequenceWait;
+constexpr auto kBetweenTheWaits = (kEscapeWait + kSequenceWait) / 2;
+constexpr auto kPastBothWaits = 2 * kSequenceWait;
+
 KeyEvent extended(std::uint8_t scanCode) { return {0, scanCode}; }
 KeyEvent character(std::uint8_t code, std::uint8_t scanCode = 0) { return {code, scanCode}; }
 std::string esc(std::string_view rest) { return "\x1b" + std::string(rest); }
@@ -145,8 +154,8 @@ TEST(KeyDecoder, DecodesEveryKnownFormAtOnceAndSplitAtEveryByte) {
       KeyDecoder decoder = xtermDecoder();
       feedAt(decoder, std::string_view(bytes).substr(0, split), kStart);
       std::vector<KeyEvent> keys = drain(decoder, kStart);
-      feedAt(decoder, std::string_view(bytes).substr(split), kStart + 1ms);
-      std::vector<KeyEvent> rest = drain(decoder, kStart + 1ms);
+      feedAt(decoder, std::string_view(bytes).substr(split), kStart + kTick);
+      std::vector<KeyEvent> rest = drain(decoder, kStart + kTick);
       keys.insert(keys.end(), rest.begin(), rest.end());
       EXPECT_EQ(keys, decodingCase.keys);
       EXPECT_EQ(decoder.deadline(), std::nullopt);
@@ -173,7 +182,7 @@ TEST(KeyDecoder, AltCombinationsGiveTheirPcAltScanCodes) {
   for (const DecodingCase& altCase : cases) {
     SCOPED_TRACE(testing::PrintToString(altCase.bytes));
     KeyDecoder decoder = xtermDecoder();
-    EXPECT_EQ(drain(decoder, kStart + 1s), std::vector<KeyEvent>{});
+    EXPECT_EQ(drain(decoder, kStart + kPastBothWaits), std::vector<KeyEvent>{});
     feedAt(decoder, altCase.bytes, kStart);
     EXPECT_EQ(drain(decoder, kStart), altCase.keys);
   }
@@ -181,8 +190,8 @@ TEST(KeyDecoder, AltCombinationsGiveTheirPcAltScanCodes) {
   for (auto [bytes, code] : {std::pair{esc("["), 0x1A}, std::pair{esc("O"), 0x18}}) {
     KeyDecoder decoder = xtermDecoder();
     feedAt(decoder, bytes, kStart);
-    EXPECT_EQ(nextAt(decoder, kStart + 124ms), std::nullopt);
-    EXPECT_EQ(drain(decoder, kStart + 125ms),
+    EXPECT_EQ(nextAt(decoder, kStart + kSequenceWait - kTick), std::nullopt);
+    EXPECT_EQ(drain(decoder, kStart + kSequenceWait),
               std::vector<KeyEvent>{extended(static_cast<std::uint8_t>(code))});
   }
 }
@@ -205,67 +214,79 @@ TEST(KeyDecoder, ReadBoundaryAnywhereWithTimePassingDecodesTheSame) {
       decoder.feed(part);
       while (auto key = decoder.next()) keys.push_back(*key);
     }
-    std::vector<KeyEvent> rest = drain(decoder, kStart + 1s);
+    std::vector<KeyEvent> rest = drain(decoder, kStart + kPastBothWaits);
     keys.insert(keys.end(), rest.begin(), rest.end());
     ASSERT_EQ(keys, expected);
   }
+}
+
+// A key pressed alone comes out within a keystroke's time; a terminal sends a whole sequence
+// at once, so its bytes may lag a little more when the line is slow.
+TEST(KeyDecoder, WaitsAreAKeystrokeForEscapeAndLongerForABegunSequence) {
+  EXPECT_EQ(KeyDecoder::escapeWait, 25ms);
+  EXPECT_EQ(KeyDecoder::sequenceWait, 125ms);
 }
 
 TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyOnlyAfterTheWait) {
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, "\x1b", kStart);
   EXPECT_FALSE(readyAt(decoder, kStart));
-  EXPECT_EQ(nextAt(decoder, kStart + 24ms), std::nullopt);
-  EXPECT_EQ(decoder.deadline(), kStart + 25ms);
-  EXPECT_EQ(nextAt(decoder, kStart + 25ms), kEscape);
+  EXPECT_EQ(nextAt(decoder, kStart + kEscapeWait - kTick), std::nullopt);
+  EXPECT_EQ(decoder.deadline(), kStart + kEscapeWait);
+  EXPECT_EQ(nextAt(decoder, kStart + kEscapeWait), kEscape);
   EXPECT_EQ(decoder.deadline(), std::nullopt);
-  EXPECT_EQ(nextAt(decoder, kStart + 1s), std::nullopt);
+  EXPECT_EQ(nextAt(decoder, kStart + kPastBothWaits), std::nullopt);
 }
 
 TEST(KeyDecoder, EscapeThenAKeyIsAltWithItUnlessTheWaitEndedBetween) {
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, "\x1b", kStart);
-  feedAt(decoder, "x", kStart + 10ms);
-  EXPECT_EQ(drain(decoder, kStart + 1s), std::vector<KeyEvent>{extended(0x2D)});
+  feedAt(decoder, "x", kStart + kEscapeWait - kTick);
+  EXPECT_EQ(drain(decoder, kStart + kPastBothWaits), std::vector<KeyEvent>{extended(0x2D)});
 
   feedAt(decoder, "\x1b", kStart);
-  EXPECT_EQ(nextAt(decoder, kStart + 30ms), kEscape);
-  feedAt(decoder, "x", kStart + 30ms);
-  EXPECT_EQ(drain(decoder, kStart + 30ms), std::vector<KeyEvent>{character('x', 0x2D)});
+  EXPECT_EQ(nextAt(decoder, kStart + kEscapeWait), kEscape);
+  feedAt(decoder, "x", kStart + kEscapeWait);
+  EXPECT_EQ(drain(decoder, kStart + kEscapeWait), std::vector<KeyEvent>{character('x', 0x2D)});
 }
 
+// The wait is over, but the input was not found empty again before the rest came.
 TEST(KeyDecoder, BytesFedLateStillCompleteASequenceNotYetSettled) {
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, "\x1b", kStart);
-  feedAt(decoder, "[A", kStart + 50ms);
-  EXPECT_EQ(drain(decoder, kStart + 50ms), std::vector<KeyEvent>{extended(0x48)});
+  feedAt(decoder, "[A", kStart + kPastBothWaits);
+  EXPECT_EQ(drain(decoder, kStart + kPastBothWaits), std::vector<KeyEvent>{extended(0x48)});
 }
 
 TEST(KeyDecoder, EscapeTwiceIsTwoEscapesUnlessASequenceFollows) {
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, "\x1b\x1b", kStart);
-  EXPECT_FALSE(readyAt(decoder, kStart + 24ms));
-  EXPECT_EQ(drain(decoder, kStart + 1s), (std::vector<KeyEvent>{kEscape, kEscape}));
+  EXPECT_FALSE(readyAt(decoder, kStart + kEscapeWait - kTick));
+  EXPECT_EQ(drain(decoder, kStart + kPastBothWaits), (std::vector<KeyEvent>{kEscape, kEscape}));
 
   feedAt(decoder, esc(esc("x")), kStart);
   EXPECT_EQ(drain(decoder, kStart), (std::vector<KeyEvent>{kEscape, extended(0x2D)}));
 }
 
 TEST(KeyDecoder, BegunSequenceWaitsLongerThenIsDroppedWhole) {
+  ASSERT_LT(kEscapeWait, kSequenceWait);
   KeyDecoder decoder = xtermDecoder();
   feedAt(decoder, esc("["), kStart);
-  EXPECT_EQ(nextAt(decoder, kStart + 30ms), std::nullopt);
-  feedAt(decoder, "A", kStart + 40ms);
-  EXPECT_EQ(nextAt(decoder, kStart + 40ms), extended(0x48));
+  EXPECT_EQ(nextAt(decoder, kStart + kBetweenTheWaits), std::nullopt);
+  feedAt(decoder, "A", kStart + kBetweenTheWaits + kTick);
+  EXPECT_EQ(nextAt(decoder, kStart + kBetweenTheWaits + kTick), extended(0x48));
 
   for (std::string begun : {esc("[1;"), esc("O1"), esc(esc("[")), std::string("\xe2\x96")}) {
     SCOPED_TRACE(testing::PrintToString(begun));
     feedAt(decoder, begun, kStart);
-    EXPECT_EQ(nextAt(decoder, kStart + 124ms), std::nullopt);
-    EXPECT_EQ(nextAt(decoder, kStart + 125ms), std::nullopt);
+    EXPECT_EQ(nextAt(decoder, kStart + kBetweenTheWaits), std::nullopt);
+    EXPECT_EQ(nextAt(decoder, kStart + kSequenceWait - kTick), std::nullopt);
+    EXPECT_EQ(decoder.deadline(), kStart + kSequenceWait);
+    EXPECT_EQ(nextAt(decoder, kStart + kSequenceWait), std::nullopt);
     EXPECT_EQ(decoder.deadline(), std::nullopt);
-    feedAt(decoder, "\x91x", kStart + 125ms);  // a continuation byte alone is invalid
-    EXPECT_EQ(drain(decoder, kStart + 125ms), std::vector<KeyEvent>{character('x', 0x2D)});
+    feedAt(decoder, "\x91x", kStart + kSequenceWait);  // a continuation byte alone is invalid
+    EXPECT_EQ(drain(decoder, kStart + kSequenceWait),
+              std::vector<KeyEvent>{character('x', 0x2D)});
   }
 }
 
@@ -344,9 +365,10 @@ TEST(KeyDecoder, ArbitraryBytesAndTimesAlwaysSettleIntoKnownKeys) {
       } else if (auto key = nextAt(decoder, now)) {
         keys.push_back(*key);
       }
-      now += std::chrono::milliseconds(below(3) == 0 ? below(200) : below(5));
+      const int longStep = static_cast<int>(kPastBothWaits / 1ms);
+      now += std::chrono::milliseconds(below(3) == 0 ? below(longStep) : below(5));
     }
-    now += 1s;
+    now += kPastBothWaits;
     for (KeyEvent key : drain(decoder, now)) keys.push_back(key);
     EXPECT_EQ(decoder.deadline(), std::nullopt);
     for (KeyEvent key : keys) {
@@ -377,9 +399,6 @@ const std::vector<StalledSplit>& stalledSplits() {
   };
   return splits;
 }
-
-// The smallest step of the decoder's clock: just before a deadline.
-constexpr Clock::duration kTick{1};
 
 std::vector<KeyEvent> keysOfSplit(std::string_view head, std::string_view rest,
                                   Clock::duration gap) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/key_decoder.h"
 #include "platform/redirected_key_source.h"
 #include "platform/terminal_session.h"
 #include "platform/terminal_key_source.h"
@@ -125,12 +126,15 @@ TEST(TerminalKeySource, LoneEscapeComesAfterWaitingForTheRestOfASequence) {
   Pipe pipe;
   TerminalKeySource keys(pipe.reader(), 127);
   pipe.write("\x1b");
-  EXPECT_EQ(keys.takeKey(), std::nullopt);
   Rescue rescue(pipe);
-  Clock::duration waited = timed([&] { keys.waitForKey(); });
+  // Timed from before the read that finds the input empty, where the wait begins.
+  Clock::duration waited = timed([&] {
+    EXPECT_EQ(keys.takeKey(), std::nullopt);
+    keys.waitForKey();
+  });
   EXPECT_EQ(keys.takeKey(), kEscape);
-  EXPECT_GE(waited, 20ms);
-  EXPECT_LT(waited, 1s);
+  EXPECT_GE(waited, KeyDecoder::escapeWait);
+  EXPECT_LT(waited, KeyDecoder::escapeWait + 1s);
 }
 
 // Keys that waited unread while the program was busy: whichever read ends inside a

@@ -22,8 +22,8 @@ TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
       {{"open", "other.dat", -1, ENOENT}, ErrorCode::FileNotFound,
        "surface: cannot open other.dat: No such file or directory"},
       // A short write gives no error number: the report's message stands in for it.
-      {{"write", "surface.dat", 6143, 0}, ErrorCode::DiskFull,
-       "surface: cannot write tile 6143 of surface.dat: Disk full"},
+      {{"write", "surface.dat", 1024, 0}, ErrorCode::DiskFull,
+       "surface: cannot write tile 1024 of surface.dat: Disk full"},
       // No system call behind it.
       {{}, ErrorCode::InputPastEndOfFile, "surface: Input past end of file"},
       {{}, ErrorCode::Overflow, "surface: Overflow"},

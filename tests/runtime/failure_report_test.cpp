@@ -18,6 +18,7 @@ class PromptKeys : public KeySource {
   int late = 0;
   int discards = 0;
   int taken = 0;
+  std::string calls;  // the pauses and discards, in order
   const KeyReading& reading() const override { return keyboardServiceReading(); }
   std::optional<KeyEvent> takeKey() override {
     if (early == 0) return std::nullopt;
@@ -34,8 +35,11 @@ class PromptKeys : public KeySource {
   void discardWaiting() override {
     ++discards;
     early = 0;
+    calls += "discard ";
   }
-  void pause(std::chrono::milliseconds) override {}
+  void pause(std::chrono::milliseconds duration) override {
+    calls += "pause " + std::to_string(duration.count()) + "ms ";
+  }
 };
 
 std::string rowText(const TextScreen& screen, int row) {
@@ -83,6 +87,16 @@ TEST_F(ReportFixture, ReportLineEmptyRowAndPromptBelowThePrintPosition) {
   EXPECT_TRUE(screen.cursorVisible());
 }
 
+// Keys still held down or typed ahead when the failure came are thrown away after the pause.
+TEST_F(ReportFixture, PromptPausesHalfASecondThenThrowsTheKeysTypedSoFarAway) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(FailureReport::kPause, 500ms);
+  keys.early = 1;
+  keys.late = 1;
+  report(true).reportFailure(raisedHere());
+  EXPECT_EQ(keys.calls, "pause " + std::to_string(FailureReport::kPause.count()) + "ms discard ");
+}
+
 TEST_F(ReportFixture, WithoutPromptNothingWaitsAndNoPromptIsWritten) {
   screen.setPosition(3, 1);
   EXPECT_EQ(report(false).reportFailure(RunError(ErrorCode::PathFileAccessError)), 1);
@@ -90,6 +104,7 @@ TEST_F(ReportFixture, WithoutPromptNothingWaitsAndNoPromptIsWritten) {
   EXPECT_EQ(rowText(screen, 5), "");
   EXPECT_EQ(rowText(screen, 6), "");
   EXPECT_EQ(keys.taken, 0);
+  EXPECT_EQ(keys.calls, "");
   EXPECT_EQ(closes, 1);
 }
 

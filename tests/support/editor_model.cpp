@@ -19,13 +19,13 @@ void EditorModel::moveCursor(int rows, int columns) {
   if (row > 15) row = 0;
 }
 
-void EditorModel::turnPage(int step) { page = (page + step + kPages) % kPages; }
+void EditorModel::turnPage(int step) { page = (page + step + kPageCount) % kPageCount; }
 
 void EditorModel::showPage(int shown) { page = shown; }
 
 void EditorModel::goToArchive(int archive) {
-  page = 2 * archive;
-  if (page >= kPages) page = 0;
+  page = archive * kPagesPerArchive;
+  if (page >= kPageCount) page = 0;
 }
 
 void EditorModel::setMaterial(int material) {

@@ -3,11 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "surface_data/table_geometry.h"
+
 // What the editor should hold after a sequence of keys, worked out here from the keys alone:
 // the page, the cursor's grid cell, advance mode and the bytes of "surface.dat".
 struct EditorModel {
-  static constexpr int kPages = 48;
-  static constexpr int kTilesPerPage = 128;
+  // The page End shows: archive 18, as the help screen says.
+  static constexpr int kEndPage = 18 * kPagesPerArchive;
   // The material keys in material order: the grave accent is material 0, "]" material 14.
   static constexpr std::string_view kMaterialKeys = "`1234567890-=[]";
 

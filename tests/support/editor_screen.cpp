@@ -34,8 +34,8 @@ ExpectedScreen editorScreen(const EditorModel& model) {
   ExpectedScreen screen;
   screen.fill(1, 1, 80, kTitleBar);
   screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
-  for (int cell = 0; cell < EditorModel::kTilesPerPage; ++cell) {
-    const int tile = model.page * EditorModel::kTilesPerPage + cell;
+  for (int cell = 0; cell < kTilesPerPage; ++cell) {
+    const int tile = model.page * kTilesPerPage + cell;
     screen.put(labelRow(cell / 8), labelColumn(cell % 8) - 4, rightAligned(tile, 4), kTileLabel);
     screen.put(labelRow(cell / 8), labelColumn(cell % 8), materialLabel(model.tileByte(tile)),
                kLightGreyOnBlack);

@@ -15,6 +15,14 @@ Listing read(const std::string& text, std::size_t blockSize = 4096) {
   return readListing(input);
 }
 
+const std::string kLastTile = std::to_string(kTileCount - 1);
+
+// The limits the manual states; every other test works from the constants.
+TEST(ListingReader, LimitsAreTheDocumentedOnes) {
+  EXPECT_EQ(kLongestListingLine, 256u);
+  EXPECT_EQ(kListedErrors, 20u);
+}
+
 TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
   const std::string text =
       "# a comment\n"
@@ -22,8 +30,8 @@ TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
       "0 none\n"
       "  1\tstone  \r\n"
       "   # an indented comment\n"
-      " \t \n"
-      "6143 lava\n"
+      " \t \n" +
+      kLastTile + " lava\n"
       "7 byte 255\n"
       "8 byte 0\n"
       "0 byte 0\n"  // the same value again is no conflict
@@ -35,7 +43,7 @@ TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
     std::array<std::optional<std::uint8_t>, kTileCount> expected{};
     expected[0] = 0;
     expected[1] = 1;
-    expected[6143] = 14;
+    expected[kTileCount - 1] = 14;
     expected[7] = 255;
     expected[8] = 0;
     expected[12] = 9;
@@ -55,8 +63,8 @@ TEST(ListingReader, EveryLineTheTextFormPrintsReadsAsItsByte) {
 }
 
 struct BadLine {
-  const char* line;
-  const char* problem;
+  std::string line;
+  std::string problem;
 };
 
 // Each bad line comes as line 2, after a line that sets tile 0 to stone.
@@ -66,8 +74,9 @@ const BadLine kBadLines[] = {
     {"5 water\x01", "unknown material 'water\\x01'"},
     {"5 x\x9b" "2J\xc2\x9b" "1;1Hok\x7f", "unknown material 'x\\x9B2J\\xC2\\x9B1;1Hok\\x7F'"},
     {"5 \xff\xc3(\xe2\x82ok\xc3\xa9", "unknown material '\\xFF\\xC3(\\xE2\\x82ok\xc3\xa9'"},
-    {"6144 ice", "tile 6144 is outside 0-6143"},
-    {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-6143"},
+    {std::to_string(kTileCount) + " ice",
+     "tile " + std::to_string(kTileCount) + " is outside 0-" + kLastTile},
+    {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-" + kLastTile},
     {"-1 ice", "expected a tile number, found '-1'"},
     {"+1 ice", "expected a tile number, found '+1'"},
     {"ice 5", "expected a tile number, found 'ice'"},
@@ -85,7 +94,7 @@ const BadLine kBadLines[] = {
 
 TEST(ListingReader, EachBadLineIsNamedByItsNumberAndItsProblem) {
   for (const BadLine& bad : kBadLines) {
-    Listing listing = read(std::string("0 stone\n") + bad.line + "\n7 ice\n");
+    Listing listing = read("0 stone\n" + bad.line + "\n7 ice\n");
     ASSERT_EQ(listing.errorCount, 1) << bad.line;
     EXPECT_EQ(listing.errors[0].line, 2) << bad.line;
     EXPECT_EQ(listing.errors[0].problem, bad.problem) << bad.line;
@@ -95,14 +104,16 @@ TEST(ListingReader, EachBadLineIsNamedByItsNumberAndItsProblem) {
 
 TEST(ListingReader, ALongLineIsAnErrorOfItsOwnAndTheNextLineIsRead) {
   std::string atTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
-  std::string overTheLimit = "2 ice" + std::string(100000, ' ');
-  Listing listing = read(atTheLimit + "\n" + overTheLimit + "\n3 ice\n" + overTheLimit, 1000);
+  std::string overTheLimit = "2 ice" + std::string(kLongestListingLine - 4, ' ');
+  std::string farOver = "4 ice" + std::string(400 * kLongestListingLine, ' ');
+  Listing listing = read(atTheLimit + "\n" + overTheLimit + "\n3 ice\n" + farOver, 1000);
   EXPECT_EQ(listing.bytes[1], 9);
   EXPECT_FALSE(listing.bytes[2].has_value());
   EXPECT_EQ(listing.bytes[3], 9);
   ASSERT_EQ(listing.errorCount, 2);
   EXPECT_EQ(listing.errors[0].line, 2);
-  EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
+  EXPECT_EQ(listing.errors[0].problem,
+            "longer than " + std::to_string(kLongestListingLine) + " characters");
   EXPECT_EQ(listing.errors[1].line, 4);
 }
 
@@ -121,19 +132,23 @@ TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
     EXPECT_EQ(listing.bytes[4], 9);
     ASSERT_EQ(listing.errorCount, 2);
     EXPECT_EQ(listing.errors[0].line, 3);
-    EXPECT_EQ(listing.errors[0].problem, "longer than 256 characters");
+    EXPECT_EQ(listing.errors[0].problem,
+              "longer than " + std::to_string(kLongestListingLine) + " characters");
     EXPECT_EQ(listing.errors[1].line, 4) << "only the listing's start may hold the mark";
   }
 }
 
-TEST(ListingReader, KeepsTheFirstTwentyBadLinesAndCountsThemAll) {
+TEST(ListingReader, KeepsTheFirstBadLinesAndCountsThemAll) {
+  const std::size_t badLines = 25 * kListedErrors;
   std::string text;
-  for (int line = 1; line <= 1000; ++line) text += line % 2 == 0 ? "x\n" : "1 ice\n";
+  for (std::size_t line = 1; line <= 2 * badLines; ++line) {
+    text += line % 2 == 0 ? "x\n" : "1 ice\n";
+  }
   Listing listing = read(text);
-  EXPECT_EQ(listing.errorCount, 500);
+  EXPECT_EQ(listing.errorCount, static_cast<std::int64_t>(badLines));
   ASSERT_EQ(listing.errors.size(), kListedErrors);
   EXPECT_EQ(listing.errors.front().line, 2);
-  EXPECT_EQ(listing.errors.back().line, 40);
+  EXPECT_EQ(listing.errors.back().line, static_cast<std::int64_t>(2 * kListedErrors));
 }
 
 TEST(ListingReader, AFailedReadIsTold) {

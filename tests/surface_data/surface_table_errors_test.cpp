@@ -370,7 +370,7 @@ struct OpenScriptedTable : ::testing::Test {
 };
 
 TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneTransfer) {
-  for (std::int32_t position : {1, 6144, INT_MAX}) {
+  for (std::int32_t position : {1, kTileCount, INT_MAX}) {
     SCOPED_TRACE(position);
     files.calls.clear();
     files.storedByte = 0x5A;
@@ -385,7 +385,7 @@ TEST_F(OpenScriptedTable, PositionOneIsTheFirstByteAndEachAccessIsOneTransfer) {
 
 TEST_F(OpenScriptedTable, ReadAtTheEndGivesZeroWhateverTheBuffer) {
   files.bytesMoved = 0;
-  EXPECT_EQ(table.readByte(6144), 0);
+  EXPECT_EQ(table.readByte(kTileCount), 0);
   EXPECT_TRUE(table.isOpen());
 }
 

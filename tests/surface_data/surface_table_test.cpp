@@ -59,7 +59,9 @@ TEST_F(SurfaceTableFile, AbsentFileIsCreatedEmptyAndGrowsOnlyByTheWrittenTile) {
   table.open();
   EXPECT_EQ(table.accessLevel(), AccessLevel::ReadWrite);
   ASSERT_TRUE(std::filesystem::is_regular_file(kFile));
-  for (int position = 1; position <= 6144; ++position) ASSERT_EQ(table.readByte(position), 0);
+  for (int position = 1; position <= kTileCount; ++position) {
+    ASSERT_EQ(table.readByte(position), 0);
+  }
   EXPECT_EQ(std::filesystem::file_size(kFile), 0u);
 
   table.writeByte(301, 3);  // tile 300
@@ -75,7 +77,9 @@ TEST_F(SurfaceTableFile, ShortFileReadsZeroPastItsEndAndGrowsToTheWrittenPositio
   for (int position = 1; position <= 100; ++position) {
     ASSERT_EQ(table.readByte(position), original[position - 1]) << "position " << position;
   }
-  for (int position = 101; position <= 6144; ++position) ASSERT_EQ(table.readByte(position), 0);
+  for (int position = 101; position <= kTileCount; ++position) {
+    ASSERT_EQ(table.readByte(position), 0);
+  }
   EXPECT_EQ(readFile(kFile), original);
 
   table.writeByte(201, 9);  // tile 200
@@ -86,21 +90,21 @@ TEST_F(SurfaceTableFile, ShortFileReadsZeroPastItsEndAndGrowsToTheWrittenPositio
 }
 
 TEST_F(SurfaceTableFile, WritingInsideChangesThatByteOnlyAndLeavesTheTailAlone) {
-  const Bytes original = pattern(7000);
+  const Bytes original = pattern(kTileCount + 856);
   writeFile(kFile, original);
   table.open();
-  for (int position = 1; position <= 6144; ++position) {
+  for (int position = 1; position <= kTileCount; ++position) {
     ASSERT_EQ(table.readByte(position), original[position - 1]) << "position " << position;
   }
   table.writeByte(1, 14);
   table.writeByte(3000, 0);
-  table.writeByte(6144, 7);
+  table.writeByte(kTileCount, 7);
   table.close();
 
   Bytes expected = original;
   expected[0] = 14;
   expected[2999] = 0;
-  expected[6143] = 7;
+  expected[kTileCount - 1] = 7;
   EXPECT_EQ(readFile(kFile), expected);
 }
 

@@ -36,8 +36,9 @@ struct SessionOptions {
   std::optional<std::filesystem::path> standardInput;
   std::optional<std::filesystem::path> standardOutput;
   std::optional<std::filesystem::path> standardError;
-  // Runs the program as user and group 65534 with no supplementary groups. The working directory
-  // must then be searchable (and writable, where the program creates files) for that user.
+  // Runs the program as user and group 65534 with no supplementary groups. The program and the
+  // working directory must then be reachable (the directory writable, where the program creates
+  // files) for that user; editorAsAnotherUserIn copies the editor into the working directory.
   bool unprivileged = false;
 };
 
