@@ -4,7 +4,7 @@
 #include <string>
 
 #include "harness/terminal_keys.h"
-#include "platform/attribute_sequence.h"
+#include "platform/render/attribute_sequence.h"
 #include "surface_data/table_geometry.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/attribute_sequence.h"
-#include "platform/cp437_glyphs.h"
+#include "platform/render/attribute_sequence.h"
+#include "platform/render/cp437_glyphs.h"
 #include "replay_frames.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <map>
 
-#include "platform/attribute_sequence.h"
-#include "platform/cp437_glyphs.h"
+#include "platform/render/attribute_sequence.h"
+#include "platform/render/cp437_glyphs.h"
 
 namespace {
 

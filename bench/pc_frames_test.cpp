@@ -7,7 +7,8 @@
 #include <random>
 
 #include "emulated_screen.h"
-#include "platform/frame_renderer.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "support/editor_screen.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
-#include "platform/key_table.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/keys/key_table.h"
 
 namespace {
 

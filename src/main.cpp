@@ -15,15 +15,15 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
-#include "platform/posix_file_reader.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_listing_input.h"
-#include "platform/redirected_key_source.h"
-#include "platform/plain_stream.h"
-#include "platform/terminal.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_key_source.h"
-#include "platform/terminal_session.h"
+#include "platform/io/plain_stream.h"
+#include "platform/io/posix_file_system.h"
+#include "platform/io/posix_input_file.h"
+#include "platform/io/terminal_session.h"
+#include "platform/keys/redirected_key_source.h"
+#include "platform/keys/terminal_key_source.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminfo_entry.h"
 #include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
@@ -43,8 +43,8 @@ bool terminalTooSmall(const Terminal& terminal) {
 
 std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
   if (terminal != nullptr && isatty(STDIN_FILENO)) {
-    return std::make_unique<TerminalKeySource>(terminal->descriptor(),
-                                               terminal->eraseCharacter());
+    return std::make_unique<TerminalKeySource>(
+        terminal->descriptor(), terminal->eraseCharacter(), terminalKeyTable(terminfoString));
   }
   return std::make_unique<RedirectedKeySource>(STDIN_FILENO);
 }
@@ -55,15 +55,15 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& 
 }
 
 int runOtherCommand(const Command& command) {
-  PosixFileReader files;
-  Outcome outcome = runCommand(command, files);
+  PosixInputFile input;
+  Outcome outcome = runCommand(command, input);
   std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
   return outcome.status;
 }
 
 int runLoadCommand(const Command& command) {
-  PosixListingInput input;
+  PosixInputFile input;
   PosixFileSystem files;
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);
@@ -123,7 +123,7 @@ ProgramEnd startEditor() {
   FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
-  if (terminal) session.take(*terminal);
+  if (terminal) session.take(terminal->descriptor(), terminal->modeBytes());
   return runEditor(editor, report, session);
 }
 

@@ -24,8 +24,8 @@ constexpr const char* kUsage =
     "  -h, --help        show this help\n"
     "  --version         show the version\n";
 
-Outcome dump(const char* name, FileReader& files) {
-  FileHead head = files.readHead(name, kTileCount);
+Outcome dump(const char* name, InputFile& input) {
+  FileHead head = readHead(input, name, kTileCount);
   if (head.failure.operation != nullptr) {
     return {"", causeLine(head.failure, "Path/File access error") + '\n', 1};
   }
@@ -34,14 +34,14 @@ Outcome dump(const char* name, FileReader& files) {
 
 }  // namespace
 
-Outcome runCommand(const Command& command, FileReader& files) {
+Outcome runCommand(const Command& command, InputFile& input) {
   switch (command.kind) {
     case Command::Kind::Help:
       return {kUsage, "", 0};
     case Command::Kind::Version:
       return {std::string("surface ") + SURFACE_VERSION + '\n', "", 0};
     case Command::Kind::Dump:
-      return dump(command.dumpFile, files);
+      return dump(command.dumpFile, input);
     case Command::Kind::Edit:
     case Command::Kind::Load:
     case Command::Kind::Mistake:

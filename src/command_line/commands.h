@@ -3,7 +3,7 @@
 #include <string>
 
 #include "command_line/arguments.h"
-#include "command_line/file_reader.h"
+#include "surface_data/input_file.h"
 
 // What a command that is not the editor writes and how it ends. It touches no terminal and
 // opens no file but the one it lists.
@@ -14,4 +14,4 @@ struct Outcome {
 };
 
 // For every kind of command but Edit and Load, which change surface.dat.
-Outcome runCommand(const Command& command, FileReader& files);
+Outcome runCommand(const Command& command, InputFile& input);

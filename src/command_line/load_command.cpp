@@ -8,7 +8,7 @@
 #include "runtime/diagnostic_line.h"
 #include "runtime/printable_text.h"
 #include "runtime/run_error.h"
-#include "surface_data/listing_input.h"
+#include "surface_data/input_file.h"
 #include "surface_data/listing_reader.h"
 #include "surface_data/surface_table.h"
 
@@ -97,11 +97,13 @@ void reportFailure(std::string& errors, std::int64_t written, const RunError& er
 
 }  // namespace
 
-int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSystem& files,
+int runLoad(const char* listingPath, bool verbose, InputFile& input, FileSystem& files,
             std::string& errors) {
   const bool standardInput = listingPath == nullptr || std::string_view(listingPath) == "-";
   const std::string listingName = standardInput ? "standard input" : printableText(listingPath);
-  if (SystemResult opened = input.open(standardInput ? nullptr : listingPath); opened.error != 0) {
+  FileIdentity listingFile;  // a listing may come from any kind of file: a pipe too
+  if (SystemResult opened = input.open(standardInput ? nullptr : listingPath, listingFile);
+      opened.error != 0) {
     errors += "surface: cannot open " + listingName + ": " + std::strerror(opened.error) + '\n';
     return kFailure;
   }

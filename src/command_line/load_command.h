@@ -3,7 +3,7 @@
 #include <string>
 
 class FileSystem;
-class ListingInput;
+class InputFile;
 
 // `surface --load [LISTING]`: applies a listing of tiles (nullptr or "-": standard input) to
 // surface.dat, creating it when absent as the editor does. The whole listing is checked before
@@ -12,5 +12,5 @@ class ListingInput;
 // to that file, a bounded number of times, so that the file holding the name gets all of it.
 // Diagnostics, and with `verbose` the count of tiles changed, are added to `errors`. Gives the exit
 // status: 0, or 1 after a bad listing or a failed file operation.
-int runLoad(const char* listingPath, bool verbose, ListingInput& input, FileSystem& files,
+int runLoad(const char* listingPath, bool verbose, InputFile& input, FileSystem& files,
             std::string& errors);

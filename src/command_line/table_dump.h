@@ -1,8 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "command_line/file_reader.h"
+#include "runtime/run_error.h"
+#include "surface_data/input_file.h"
+
+// The start of a file as a listing reads it.
+struct FileHead {
+  std::vector<std::uint8_t> bytes;  // at most the limit asked for
+  std::int64_t length = 0;          // of the whole file, as read
+  SystemCause failure;              // the call that failed, if one did (operation not null)
+};
+
+// Reads the first `limit` bytes of the file `name` and counts the rest. Only a regular file is
+// read: a FIFO or a device has no length of its own, and might never end.
+FileHead readHead(InputFile& input, const char* name, std::size_t limit);
 
 // The text form of a surface table: comment lines starting with '#' (the file's length, what
 // was left out, where each page starts), then one line per tile the file holds, at most the

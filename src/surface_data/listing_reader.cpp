@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "runtime/printable_text.h"
-#include "surface_data/listing_input.h"
+#include "surface_data/input_file.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ class ListingBuilder {
 
 }  // namespace
 
-Listing readListing(ListingInput& input) {
+Listing readListing(InputFile& input) {
   Listing listing;
   ListingBuilder builder(listing);
   std::array<char, kBlockSize> block;

@@ -8,7 +8,7 @@
 
 #include "surface_data/surface_table.h"
 
-class ListingInput;
+class InputFile;
 
 // Lines longer than this are refused rather than buffered: the input is bounded. The CR of a
 // CRLF line end and a byte-order mark at the start of the listing are not counted.
@@ -34,4 +34,4 @@ struct Listing {
 // material's name, or `<tile> byte <N>`; blank lines and lines starting with '#' are skipped,
 // and blanks around the fields do not matter. Naming a tile twice with different bytes is an
 // error.
-Listing readListing(ListingInput& input);
+Listing readListing(InputFile& input);

@@ -11,7 +11,7 @@
 #include "surface_data/file_system.h"
 #include "surface_data/listing_reader.h"
 #include "surface_data/table_geometry.h"
-#include "surface_data/text_listing_input.h"
+#include "surface_data/text_input_file.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ struct LoadCommand : ::testing::Test {
   MemoryFileSystem files;
   std::string errors;
 
-  int load(TextListingInput& input, bool verbose = false, const char* path = nullptr) {
+  int load(TextInputFile& input, bool verbose = false, const char* path = nullptr) {
     return runLoad(path, verbose, input, files, errors);
   }
   int load(const std::string& text, bool verbose = false) {
-    TextListingInput input(text);
+    TextInputFile input(text);
     return load(input, verbose);
   }
 };
@@ -128,12 +128,12 @@ TEST_F(LoadCommand, PastTheListedBadLinesOnlyTheCountGrows) {
 }
 
 TEST_F(LoadCommand, AListingThatCannotBeOpenedOrReadWritesNothing) {
-  TextListingInput missing("0 ice\n");
+  TextInputFile missing("0 ice\n");
   missing.openError = ENOENT;
   EXPECT_EQ(load(missing, false, "edits.txt"), 1);
   EXPECT_STREQ(missing.openedPath, "edits.txt");
 
-  TextListingInput failing("0 ice\n1 ice\n", 6);
+  TextInputFile failing("0 ice\n1 ice\n", 6);
   failing.failingRead = 1;
   failing.readError = EIO;
   EXPECT_EQ(load(failing, false, "-"), 1);

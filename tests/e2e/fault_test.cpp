@@ -24,7 +24,7 @@
 
 #include "e2e_support.h"
 #include "harness/screen_differences.h"
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "support/case_name.h"
 #include "support/editor_model.h"
 #include "support/editor_screen.h"

@@ -2,6 +2,7 @@
 // only changed tiles written, the round trip writing nothing, a size limit stopping it midway.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,3 +207,24 @@ TEST(Load, AFileSizeLimitStopsTheWritesMidwayAndTheMessageCountsThoseBefore) {
 }
 
 }  // namespace
+
+// A listing given as a FIFO is read once its writer comes, however late; a table given to
+// --dump as one is refused at once, since it might never end.
+TEST(Load, AFifoListingWaitsForItsWriterAndADumpOfAFifoIsRefused) {
+  TempDirectory directory;
+  writeFile(directory.path() / "surface.dat", Bytes(10, 0));
+  ASSERT_EQ(mkfifo((directory.path() / "fifo").c_str(), 0600), 0);
+  const std::string binary = SURFACE_BINARY;
+  // The writer gives up when nobody reads any more, so that a load ended early fails the test.
+  const std::string lateWriter =
+      binary + " --load -v fifo & sleep 0.3; timeout 2 sh -c \"echo '3 wood' > fifo\"; wait";
+
+  const Ending loaded = run(directory.path(), {"/bin/sh", "-c", lateWriter});
+  EXPECT_EQ(loaded.status, 0);
+  EXPECT_EQ(loaded.errors, "1 tile changed\n");
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), (Bytes{0, 0, 0, 3, 0, 0, 0, 0, 0, 0}));
+
+  const Ending dumped = run(directory.path(), {binary, "--dump", "fifo"});
+  EXPECT_EQ(dumped.status, 1);
+  EXPECT_EQ(dumped.errors, "surface: cannot open fifo: not a regular file\n");
+}

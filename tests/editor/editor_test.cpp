@@ -8,7 +8,7 @@
 #include "console/keyboard.h"
 #include "console/scripted_key_source.h"
 #include "console/text_screen.h"
-#include "platform/posix_file_system.h"
+#include "platform/io/posix_file_system.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 #include "support/byte_files.h"

@@ -9,8 +9,9 @@
 #include "console/scripted_key_source.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
-#include "platform/frame_renderer.h"
-#include "platform/posix_file_system.h"
+#include "platform/io/posix_file_system.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/terminal/terminfo_sequences.h"
 #include "support/temp_directory.h"
 
 #if defined(__SANITIZE_ADDRESS__)

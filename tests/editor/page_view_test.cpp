@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/text_screen.h"
-#include "platform/posix_file_system.h"
+#include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
 #include "support/editor_screen.h"
 #include "support/temp_directory.h"

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "surface_data/surface_listing.h"
-#include "surface_data/text_listing_input.h"
+#include "surface_data/text_input_file.h"
 
 namespace {
 
 Listing read(const std::string& text, std::size_t blockSize = 4096) {
-  TextListingInput input(text, blockSize);
+  TextInputFile input(text, blockSize);
   return readListing(input);
 }
 
@@ -152,7 +152,7 @@ TEST(ListingReader, KeepsTheFirstBadLinesAndCountsThemAll) {
 }
 
 TEST(ListingReader, AFailedReadIsTold) {
-  TextListingInput input("0 ice\n1 ice\n", 6);
+  TextInputFile input("0 ice\n1 ice\n", 6);
   input.failingRead = 1;
   input.readError = EIO;
   EXPECT_EQ(readListing(input).readError, EIO);

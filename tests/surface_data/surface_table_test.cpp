@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file_system.h"
+#include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
 #include "support/temp_directory.h"
 #include "surface_data/raised_code.h"

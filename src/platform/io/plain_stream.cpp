@@ -1,0 +1,36 @@
+#include "platform/io/plain_stream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+
+#include "platform/io/signal_wait.h"
+
+namespace {
+
+// No more than a pipe found writable takes at once, so that the write after the wait does not
+// block: a signal that came just before it would go unseen.
+constexpr std::size_t kPieceSize = 512;
+
+}  // namespace
+
+// A closed descriptor counts as writable: its write fails at once.
+PlainStream::PlainStream(int descriptor)
+    : descriptor_(descriptor), writable_((fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY) {}
+
+void PlainStream::write(std::string_view text) {
+  if (!writable_) return;  // errors of the standard output are not detected
+  while (!text.empty() && signal_wait::await(descriptor_, POLLOUT, -1)) {
+    ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
+    signal_wait::endOnTerminateSignal();
+    if (written > 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      return;  // errors of the standard output are not detected
+    }
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+// The one wait of every blocking call of the platform: plain streams, the file system, both key
+// sources and the terminal. The signal handlers only note a terminating signal and wake the wait
+// through a pipe; the blocking calls then look at the note and unwind to main (ProgramEnd,
+// 128 + the signal's number). Without the pipe (no session made it) a wait has only its
+// descriptor and its timeout to end it.
+namespace signal_wait {
+
+// Makes the wake-up pipe and forgets any earlier signal; the system's error number when it
+// cannot, else 0.
+int openWakeups();
+// Closes the pipe; a signal noted so far has been acted on and is forgotten.
+void closeWakeups();
+
+// Signal-safe, for the handlers: notes a terminating signal and wakes the wait.
+void noteTerminateSignal(int signalNumber);
+// Signal-safe: wakes the wait without ending anything.
+void wake();
+// Whether a terminating signal has ended the program (endOnTerminateSignal has thrown).
+bool endedBySignal();
+
+// For every blocking call, once it returns or is interrupted: ends the program (ProgramEnd,
+// with the signal and 128 + its number) when a terminating signal has come.
+void endOnTerminateSignal();
+// Waits until the descriptor is ready for `events` (poll's), the timeout in milliseconds
+// passes (-1: none) or a signal comes, ending as above on a terminating one; false when it
+// cannot wait. A negative descriptor is not watched.
+bool await(int descriptor, short events, int timeoutMilliseconds);
+// Sleeps for the duration, or ends the program as above as soon as a terminating signal
+// comes; other signals do not shorten it.
+void sleepFor(std::chrono::milliseconds duration);
+// Writes all the bytes, unless it fails. While the descriptor takes nothing it waits, and a
+// terminating signal then ends the program (an output nobody reads must not hold it).
+void writeAll(int descriptor, const char* bytes, std::size_t length);
+
+}  // namespace signal_wait
