@@ -16,6 +16,7 @@
 #include "support/temp_directory.h"
 #include "surface_data/table_geometry.h"
 #include "process_probe.h"
+#include "reference_replay.h"
 #include "scripted_edits.h"
 
 namespace {
@@ -44,6 +45,8 @@ SessionOptions sessionFor(const std::filesystem::path& program,
   SessionOptions options;
   options.command = {program.string()};
   options.workingDirectory = directory;
+  // 256 colours, which ncurses, the reference, draws in this terminal as well.
+  options.environment["COLORTERM"] = std::nullopt;
   return options;
 }
 
@@ -162,6 +165,17 @@ std::vector<double> measureScriptedEdits(const std::filesystem::path& editor) {
   return seconds;
 }
 
+// After all timing, so that the references' work never runs between two presses.
+void replayReferences(const std::filesystem::path& ncursesReplay, BenchFigures& figures) {
+  progress("ncurses and a naive redraw on the same frames");
+  figures.startUp.references = replayReferences(figures.startUp, ncursesReplay, true);
+  for (UpdateFigure* figure : {&figures.cursorMove, &figures.pageTurn, &figures.materialKey,
+                               &figures.helpOpen, &figures.helpClose, &figures.goToPrompt,
+                               &figures.goToDigit, &figures.goToPage}) {
+    figure->references = replayReferences(*figure, ncursesReplay, false);
+  }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::filesystem::path>> installedPeers() {
@@ -203,5 +217,6 @@ BenchFigures runBenchmarks(const BenchPrograms& programs,
   measureStartUps(editor, floor, peerSessions, figures);
   measureSessions(editor, floor, figures);
   figures.scriptedSeconds = measureScriptedEdits(programs.editor);
+  replayReferences(programs.ncursesReplay, figures);
   return figures;
 }

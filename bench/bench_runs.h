@@ -10,6 +10,7 @@
 struct BenchPrograms {
   std::filesystem::path editor;
   std::filesystem::path echoFloor;
+  std::filesystem::path ncursesReplay;
 };
 
 // The peers measured beside the editor: hexedit and bvi, those that are on the PATH.

@@ -4,11 +4,16 @@
 #include <string>
 
 #include "harness/terminal_keys.h"
+#include "platform/render/attribute_sequence.h"
 #include "surface_data/table_geometry.h"
 
 namespace {
 
-constexpr Rgb kHighlightGreen{0x00, 0xAA, 0x00};
+// The cursor's highlight: the PC's green, as the 256 colours have it.
+bool highlighted(const CellLook& cell) {
+  constexpr int kGreen = 2;
+  return cell.backgroundEntry == palette256EntryOf(kGreen);
+}
 constexpr const char* kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
 
 // A tile number as its label shows it: right-aligned in four characters.
@@ -29,7 +34,7 @@ std::string boxText(int tile) {
 bool showsStartUpScreen(const TimedTerminal& terminal) {
   return terminal.text(1, 22, 37) == kTitle &&
          terminal.text(17, 71, 4) == tileLabel(kTilesPerPage - 1) &&
-         terminal.text(18, 38, 6) == boxText(0) && terminal.cell(2, 5).background == kHighlightGreen;
+         terminal.text(18, 38, 6) == boxText(0) && highlighted(terminal.cell(2, 5));
 }
 
 bool EditorDriver::boxShowsCursorTile() const {
@@ -37,8 +42,8 @@ bool EditorDriver::boxShowsCursorTile() const {
 }
 
 bool EditorDriver::cursorHighlighted() const {
-  return terminal_.cell(cursorRow(), labelColumn()).background == kHighlightGreen &&
-         terminal_.cell(cursorRow(), labelColumn() + 5).background == kHighlightGreen;
+  return highlighted(terminal_.cell(cursorRow(), labelColumn())) &&
+         highlighted(terminal_.cell(cursorRow(), labelColumn() + 5));
 }
 
 bool EditorDriver::pageShown() const {
@@ -70,7 +75,7 @@ UpdateSample EditorDriver::setMaterial() {
 UpdateSample EditorDriver::openHelp() {
   return measureKey(terminal_, keySequence(Key::F1), [this] {
     return terminal_.text(5, 8, 10) == "[~] = none" && terminal_.text(13, 50, 12) == "[ESC] = quit" &&
-           terminal_.cell(17, 80).background == kHighlightGreen;
+           highlighted(terminal_.cell(17, 80));
   });
 }
 

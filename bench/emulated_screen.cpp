@@ -28,7 +28,7 @@ void EmulatedScreen::feed(std::string_view bytes) {
   vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
-ScreenFrame EmulatedScreen::frame() const { return emulatorFrame(terminal_, cursor_); }
+TerminalScreen EmulatedScreen::frame() const { return emulatorScreen(terminal_, cursor_); }
 
 int EmulatedScreen::cursorRow() const { return cursorPosition(terminal_).row + 1; }
 

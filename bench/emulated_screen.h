@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "emulator_frame.h"
-#include "screen_frame.h"
+#include "terminal_screen.h"
 
 // The emulator the bench reads the screen from, fed bytes directly.
 class EmulatedScreen {
@@ -16,7 +16,7 @@ class EmulatedScreen {
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
   void feed(std::string_view bytes);
-  ScreenFrame frame() const;
+  TerminalScreen frame() const;
   int cursorRow() const;
   int cursorColumn() const;
 

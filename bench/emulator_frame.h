@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "screen_frame.h"
+#include "terminal_screen.h"
 
 // The cursor's look, which the emulator reports only through callbacks.
 struct CursorLook {
@@ -15,4 +15,4 @@ struct CursorLook {
 CellLook emulatorCell(VTerm* terminal, int row, int column);
 
 // What the emulator shows, with its pen and cursor.
-ScreenFrame emulatorFrame(VTerm* terminal, const CursorLook& cursor);
+TerminalScreen emulatorScreen(VTerm* terminal, const CursorLook& cursor);

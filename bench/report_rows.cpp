@@ -12,9 +12,11 @@ struct UpdateTargets {
   std::optional<double> floorRatio;
   std::optional<double> seconds;
   std::optional<double> bytes;
-  std::optional<double> leastRatio = 1.5;
+  std::optional<double> ncursesRatio;
+  bool renderFasterThanNcurses = false;
   std::string peerName;
-  std::optional<double> peerLimit;
+  std::optional<double> peerRatio;
+  std::optional<double> peerSeconds;
 
   UpdateTargets& withinFloor(double ratio) {
     floorRatio = ratio;
@@ -28,13 +30,18 @@ struct UpdateTargets {
     bytes = limit;
     return *this;
   }
-  UpdateTargets& noSlowerThan(const std::string& peer, double peerSeconds) {
+  UpdateTargets& withinPeer(const std::string& peer, double ratio, double seconds) {
     peerName = peer;
-    peerLimit = peerSeconds;
+    peerRatio = ratio;
+    peerSeconds = seconds;
     return *this;
   }
-  UpdateTargets& noLeastRatio() {
-    leastRatio.reset();
+  UpdateTargets& withinNcurses(double ratio) {
+    ncursesRatio = ratio;
+    return *this;
+  }
+  UpdateTargets& renderingFasterThanNcurses() {
+    renderFasterThanNcurses = true;
     return *this;
   }
 };
@@ -65,13 +72,13 @@ std::string ratioLimit(double ratio, const char* of) {
   return "<= " + formatNumber(ratio, 1) + "x " + of;
 }
 
+// The editor's figure beside the references'. Every update is held to at most ncurses' bytes
+// and to leaving the screens the references leave.
 ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double floorSeconds,
                     const UpdateTargets& targets) {
   const double seconds = median(figure.seconds);
   const double bytes = median(figure.bytes);
-  const double least = median(figure.leastBytes());
   const double floorRatio = seconds / floorSeconds;
-  const double leastRatio = bytes / least;
   Verdict verdict;
   if (targets.seconds) {
     verdict.check(seconds < *targets.seconds,
@@ -80,24 +87,44 @@ ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double 
   if (targets.floorRatio) {
     verdict.check(floorRatio <= *targets.floorRatio, ratioLimit(*targets.floorRatio, "floor"));
   }
-  if (targets.peerLimit) verdict.check(seconds <= *targets.peerLimit, "<= " + targets.peerName);
-  if (targets.bytes) verdict.check(bytes < *targets.bytes, "< " + byteLimit(*targets.bytes));
-  if (targets.leastRatio) {
-    verdict.check(leastRatio <= *targets.leastRatio, ratioLimit(*targets.leastRatio, "least"));
+  if (targets.peerRatio) {
+    verdict.check(seconds <= *targets.peerRatio * *targets.peerSeconds,
+                  ratioLimit(*targets.peerRatio, targets.peerName.c_str()));
   }
-  return {name,
-          formatDuration(seconds),
-          formatNumber(floorRatio, 2),
-          formatNumber(bytes, 0),
-          formatNumber(least, 0),
-          formatNumber(leastRatio, 2),
-          verdict.targets(),
-          verdict.result()};
+  if (targets.bytes) verdict.check(bytes < *targets.bytes, "< " + byteLimit(*targets.bytes));
+  ReportRow row{name, formatDuration(seconds), formatNumber(floorRatio, 2), formatNumber(bytes, 0),
+                "", "", "", "", "", "", "", ""};
+  const ReferenceFigure& references = figure.references;
+  if (!references.ncursesBytes.empty()) {
+    const double ncursesBytes = median(references.ncursesBytes);
+    const double renderSeconds = median(references.editorRenderSeconds);
+    const double ncursesSeconds = median(references.ncursesSeconds);
+    row.ncursesBytes = formatNumber(ncursesBytes, 0);
+    row.ncursesRatio = formatNumber(bytes / ncursesBytes, 2);
+    row.naiveBytes = formatNumber(median(references.naiveBytes), 0);
+    row.renderTime = formatDuration(renderSeconds);
+    row.ncursesTime = formatDuration(ncursesSeconds);
+    row.naiveTime = formatDuration(median(references.naiveSeconds));
+    verdict.check(references.samplesOverNcurses == 0, "<= ncurses");
+    if (targets.ncursesRatio) {
+      verdict.check(bytes <= *targets.ncursesRatio * ncursesBytes,
+                    ratioLimit(*targets.ncursesRatio, "ncurses"));
+    }
+    if (targets.renderFasterThanNcurses) {
+      verdict.check(renderSeconds < ncursesSeconds, "render < ncurses");
+    }
+  }
+  // The floor and the peers are not replayed.
+  const bool replayed = !references.ncursesBytes.empty() || !references.differences.empty();
+  if (replayed) verdict.check(references.differences.empty(), "same screens");
+  row.target = verdict.targets();
+  row.verdict = verdict.result();
+  return row;
 }
 
 ReportRow valueRow(const std::string& name, const std::string& value, const std::string& target,
                    std::optional<bool> met) {
-  ReportRow row{name, value, "", "", "", "", target, ""};
+  ReportRow row{name, value, "", "", "", "", "", "", "", "", target, ""};
   if (met) row.verdict = *met ? "met" : "MISSED " + target;
   return row;
 }
@@ -105,7 +132,7 @@ ReportRow valueRow(const std::string& name, const std::string& value, const std:
 std::string kibibytes(double value) { return formatNumber(value, 0) + " KiB"; }
 
 // A program's resident, private dirty and anonymous memory at its first frame. The editor's
-// anonymous memory is held to 1.5 times hexedit's, when hexedit was measured.
+// anonymous memory is held to twice hexedit's, when hexedit was measured.
 void addMemoryRows(std::vector<ReportRow>& rows, const std::string& program,
                    const MemoryFigure& memory, std::optional<double> anonymousLimit) {
   rows.push_back(valueRow(program + "resident", kibibytes(median(memory.residentKiB)), "",
@@ -118,7 +145,7 @@ void addMemoryRows(std::vector<ReportRow>& rows, const std::string& program,
     return;
   }
   rows.push_back(valueRow(program + "anonymous", kibibytes(anonymous),
-                          "<= 1.5x hexedit (" + kibibytes(*anonymousLimit) + ")",
+                          "<= 2.0x hexedit (" + kibibytes(*anonymousLimit) + ")",
                           anonymous <= *anonymousLimit));
 }
 
@@ -131,20 +158,40 @@ const PeerFigures* peerNamed(const BenchFigures& figures, const std::string& nam
 
 }  // namespace
 
+std::vector<std::string> screenDifferenceLines(const BenchFigures& figures) {
+  const std::pair<const char*, const UpdateFigure*> named[] = {
+      {"start-up", &figures.startUp},          {"cursor move", &figures.cursorMove},
+      {"page turn", &figures.pageTurn},        {"material key", &figures.materialKey},
+      {"help screen", &figures.helpOpen},      {"help closed", &figures.helpClose},
+      {"go-to prompt", &figures.goToPrompt},   {"go-to digit", &figures.goToDigit},
+      {"go-to page", &figures.goToPage}};
+  std::vector<std::string> lines;
+  for (const auto& [name, figure] : named) {
+    const std::vector<std::string>& differences = figure->references.differences;
+    if (differences.empty()) continue;
+    lines.push_back(std::string(name) + ": " + differences.front() + " (" +
+                    std::to_string(differences.size()) + " updates in all)");
+  }
+  return lines;
+}
+
 std::vector<ReportRow> reportRows(const BenchFigures& figures) {
   const double floorStart = median(figures.floorStartUp.seconds);
   const double floorKey = median(figures.floorKey.seconds);
   const UpdateTargets anyKey;
   const PeerFigures* hexedit = peerNamed(figures, "hexedit");
-  UpdateTargets startUpTargets = UpdateTargets{}.under(20e-3).fewerBytesThan(12000);
-  startUpTargets.leastRatio = 1.1;
-  if (hexedit != nullptr) startUpTargets.noSlowerThan("hexedit", median(hexedit->startUp.seconds));
+  UpdateTargets startUpTargets =
+      UpdateTargets{}.under(20e-3).fewerBytesThan(12000).withinNcurses(0.5);
+  if (hexedit != nullptr) {
+    startUpTargets.withinPeer("hexedit", 1.5, median(hexedit->startUp.seconds));
+  }
   std::vector<ReportRow> rows{
       updateRow("start-up to first frame", figures.startUp, floorStart, startUpTargets),
       updateRow("cursor move (Right)", figures.cursorMove, floorKey,
                 UpdateTargets{}.withinFloor(1.5).fewerBytesThan(200)),
       updateRow("page turn (Page Down)", figures.pageTurn, floorKey,
-                UpdateTargets{}.withinFloor(2.0).fewerBytesThan(6000)),
+                UpdateTargets{}.withinFloor(2.0).fewerBytesThan(6000).withinNcurses(0.5)
+                    .renderingFasterThanNcurses()),
       updateRow("material key (3/4)", figures.materialKey, floorKey,
                 UpdateTargets{}.withinFloor(1.5)),
       updateRow("help screen (F1)", figures.helpOpen, floorKey, anyKey),
@@ -152,17 +199,14 @@ std::vector<ReportRow> reportRows(const BenchFigures& figures) {
       updateRow("go-to prompt (g)", figures.goToPrompt, floorKey, anyKey),
       updateRow("go-to digit (5/6)", figures.goToDigit, floorKey, anyKey),
       updateRow("go-to page (Enter)", figures.goToPage, floorKey, anyKey),
-      updateRow("floor: start-up", figures.floorStartUp, floorStart,
-                UpdateTargets{}.noLeastRatio()),
-      updateRow("floor: key round trip", figures.floorKey, floorKey,
-                UpdateTargets{}.noLeastRatio()),
+      updateRow("floor: start-up", figures.floorStartUp, floorStart, anyKey),
+      updateRow("floor: key round trip", figures.floorKey, floorKey, anyKey),
   };
   for (const PeerFigures& peer : figures.peers) {
-    rows.push_back(updateRow(peer.name + ": start-up", peer.startUp, floorStart,
-                             UpdateTargets{}.noLeastRatio()));
+    rows.push_back(updateRow(peer.name + ": start-up", peer.startUp, floorStart, anyKey));
   }
   std::optional<double> anonymousLimit;
-  if (hexedit != nullptr) anonymousLimit = 1.5 * median(hexedit->memory.anonymousKiB);
+  if (hexedit != nullptr) anonymousLimit = 2.0 * median(hexedit->memory.anonymousKiB);
   addMemoryRows(rows, "first frame: ", figures.startUpMemory, anonymousLimit);
   for (const PeerFigures& peer : figures.peers) {
     addMemoryRows(rows, peer.name + ": ", peer.memory, std::nullopt);

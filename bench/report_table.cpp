@@ -5,11 +5,12 @@
 
 namespace {
 
-constexpr std::size_t kColumns = 8;
+constexpr std::size_t kColumns = 12;
 
 std::array<std::string, kColumns> cellsOf(const ReportRow& row) {
-  return {row.figure, row.median, row.floorRatio, row.bytes,
-          row.leastBytes, row.leastRatio, row.target, row.verdict};
+  return {row.figure,     row.median,      row.floorRatio,   row.bytes,
+          row.ncursesBytes, row.ncursesRatio, row.naiveBytes, row.renderTime,
+          row.ncursesTime, row.naiveTime,  row.target,       row.verdict};
 }
 
 void printLine(std::ostream& out, const std::array<std::string, kColumns>& cells,
@@ -19,7 +20,7 @@ void printLine(std::ostream& out, const std::array<std::string, kColumns>& cells
     const std::string& cell = cells[column];
     const std::string padding(widths[column] - cell.size(), ' ');
     // Names and texts to the left, figures to the right.
-    const bool leftAligned = column == 0 || column >= 6;
+    const bool leftAligned = column == 0 || column >= kColumns - 2;
     line += leftAligned ? cell + padding : padding + cell;
     if (column + 1 < kColumns) line += "  ";
   }
@@ -31,7 +32,8 @@ void printLine(std::ostream& out, const std::array<std::string, kColumns>& cells
 
 void printReportTable(std::ostream& out, const std::vector<ReportRow>& rows) {
   const std::array<std::string, kColumns> heading{
-      "Figure", "Median", "x floor", "Bytes", "Least", "x least", "Target", "Result"};
+      "Figure", "Median",  "x floor", "Bytes",  "ncurses", "x ncurses", "naive", "Render",
+      "ncurses", "naive", "Target",  "Result"};
   std::array<std::size_t, kColumns> widths{};
   for (std::size_t column = 0; column < kColumns; ++column) widths[column] = heading[column].size();
   for (const ReportRow& row : rows) {

@@ -11,8 +11,12 @@ struct ReportRow {
   std::string median;
   std::string floorRatio;
   std::string bytes;
-  std::string leastBytes;
-  std::string leastRatio;
+  std::string ncursesBytes;
+  std::string ncursesRatio;
+  std::string naiveBytes;
+  std::string renderTime;
+  std::string ncursesTime;
+  std::string naiveTime;
   std::string target;
   std::string verdict;
 };

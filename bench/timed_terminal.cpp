@@ -180,8 +180,8 @@ CellLook TimedTerminal::cell(int row, int column) const {
   return emulatorCell(terminal_, row, column);
 }
 
-ScreenFrame TimedTerminal::frame() const {
-  return emulatorFrame(terminal_, {cursorVisible_, cursorShape_, cursorBlinking_});
+TerminalScreen TimedTerminal::frame() const {
+  return emulatorScreen(terminal_, {cursorVisible_, cursorShape_, cursorBlinking_});
 }
 
 std::string TimedTerminal::screenText() const {

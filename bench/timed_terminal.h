@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "harness/pty_session.h"
-#include "screen_frame.h"
+#include "terminal_screen.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -43,7 +43,7 @@ class TimedTerminal {
   std::size_t bytesReceived() const { return received_; }
   std::string text(int row, int column, int length) const;
   CellLook cell(int row, int column) const;
-  ScreenFrame frame() const;
+  TerminalScreen frame() const;
   std::string screenText() const;
 
  private:

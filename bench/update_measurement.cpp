@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "least_bytes.h"
 #include "process_probe.h"
 
 namespace {
@@ -27,7 +25,7 @@ class ScreenHash {
     add(pen.background);
     add(static_cast<std::uint64_t>(pen.bold) << 1 | static_cast<std::uint64_t>(pen.blink));
   }
-  void add(const ScreenFrame& frame) {
+  void add(const TerminalScreen& frame) {
     add(static_cast<std::uint64_t>(frame.rows) << 32 | static_cast<std::uint64_t>(frame.columns));
     for (const CellLook& cell : frame.cells) {
       for (const char32_t c : cell.characters) add(c);
@@ -52,29 +50,20 @@ class ScreenHash {
 // The same updates come again and again; each pair of screens is kept and counted once.
 class ScreenPairs {
  public:
-  std::size_t note(const ScreenFrame& before, const ScreenFrame& after) {
+  std::size_t note(const TerminalScreen& before, const TerminalScreen& after) {
     ScreenHash hash;
     hash.add(before);
     hash.add(after);
     const auto [found, added] = numbers_.try_emplace(hash.key(), pairs_.size());
-    if (added) pairs_.push_back({before, after, std::nullopt});
+    if (added) pairs_.push_back({before, after});
     return found->second;
   }
 
-  double leastBytes(std::size_t number) {
-    Pair& pair = pairs_[number];
-    if (!pair.least) pair.least = leastUpdateBytes(pair.before, pair.after);
-    return static_cast<double>(*pair.least);
-  }
+  const ScreenPair& pair(std::size_t number) const { return pairs_[number]; }
 
  private:
-  struct Pair {
-    ScreenFrame before;
-    ScreenFrame after;
-    std::optional<std::size_t> least;
-  };
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> numbers_;
-  std::vector<Pair> pairs_;
+  std::vector<ScreenPair> pairs_;
 };
 
 ScreenPairs& screenPairs() {
@@ -88,16 +77,11 @@ double secondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
 
 }  // namespace
 
-std::vector<double> UpdateFigure::leastBytes() const {
-  std::vector<double> least;
-  least.reserve(screens.size());
-  for (std::size_t number : screens) least.push_back(screenPairs().leastBytes(number));
-  return least;
-}
+const ScreenPair& screenPair(std::size_t number) { return screenPairs().pair(number); }
 
 UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
                         const std::function<bool()>& shown) {
-  const ScreenFrame before = terminal.frame();
+  const TerminalScreen before = terminal.frame();
   const std::size_t mark = terminal.bytesReceived();
   const auto sentAt = terminal.send(key);
   const auto lastByteAt = terminal.waitForUpdate(shown, kUpdateQuiet, kUpdateTimeout);
@@ -110,7 +94,7 @@ UpdateSample measureStartUp(const SessionOptions& options,
                             const std::function<bool(const TimedTerminal&)>& shown,
                             MemoryFigure* memory) {
   TimedTerminal terminal(options);
-  const ScreenFrame before = terminal.frame();
+  const TerminalScreen before = terminal.frame();
   const auto lastByteAt = terminal.waitForUpdate([&] { return shown(terminal); }, kUpdateQuiet,
                                                  kUpdateTimeout);
   if (memory != nullptr) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,28 +17,45 @@ inline constexpr std::chrono::milliseconds kUpdateTimeout{5000};
 
 // One screen update: the time from the key written (or the program started) to the last byte
 // of it, the bytes the terminal received, and the screens before and after it, kept aside by
-// number so that the fewest bytes that could have carried it are counted once all timing is
-// done: counting them takes far longer than an update, and in between presses would leave the
-// bench itself slower at reading the next one.
+// number so that the references draw them once all timing is done.
 struct UpdateSample {
   double seconds = 0;
   double bytes = 0;
   std::size_t screens = 0;
 };
 
+// What references make of a figure's updates, sample by sample: ncurses drawing the
+// very frames in a pseudo-terminal, a naive full redraw, and the editor's own renderer timed
+// on them in this process. Each reference's screen is checked against the editor's.
+struct ReferenceFigure {
+  std::vector<double> editorRenderSeconds;  // the renderer and its write to a pseudo-terminal
+  std::vector<double> ncursesBytes;
+  std::vector<double> ncursesSeconds;  // its cells given, refresh and its write
+  std::vector<double> naiveBytes;
+  std::vector<double> naiveSeconds;
+  int samplesOverNcurses = 0;  // editor updates of more bytes than ncurses' of the same
+  std::vector<std::string> differences;  // screens a reference left other than the editor
+};
+
 struct UpdateFigure {
   std::vector<double> seconds;
   std::vector<double> bytes;
   std::vector<std::size_t> screens;
+  ReferenceFigure references;  // once all timing is done
 
   void add(const UpdateSample& sample) {
     seconds.push_back(sample.seconds);
     bytes.push_back(sample.bytes);
     screens.push_back(sample.screens);
   }
-  // The least bytes of each update, counted now for the screens not counted yet.
-  std::vector<double> leastBytes() const;
 };
+
+// The screens before and after an update, by the number its sample has.
+struct ScreenPair {
+  TerminalScreen before;
+  TerminalScreen after;
+};
+const ScreenPair& screenPair(std::size_t number);
 
 // The memory of a program at its first frame, one sample a start-up, in KiB.
 struct MemoryFigure {

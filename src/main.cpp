@@ -28,6 +28,7 @@
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "shell_modes.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& 
 int runOtherCommand(const Command& command) {
   PosixInputFile input;
   Outcome outcome = runCommand(command, input);
-  std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
-  return outcome.status;
+  return finishOutput(outcome.output, outcome.status);
 }
 
 int runLoadCommand(const Command& command) {
@@ -68,7 +68,7 @@ int runLoadCommand(const Command& command) {
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);
   std::fputs(errors.c_str(), stderr);
-  return status;
+  return finishOutput("", status);
 }
 
 // The report, then the plain line on standard error once the terminal is given back, so that
@@ -100,7 +100,10 @@ ProgramEnd runEditor(Editor& editor, FailureReport& report, TerminalSession& ses
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure
 // up to then is told on standard error with the terminal as it was.
-ProgramEnd startEditor() {
+// `outputFailure` is left with the error of a failed write to standard output, else 0.
+ProgramEnd startEditor(TableUse use, int& outputFailure) {
+  PosixFileSystem files;
+  if (use == TableUse::View && !viewedTableExists(files)) return {1};
   TerminalSession session;
   std::unique_ptr<Terminal> terminal;
   try {
@@ -115,16 +118,19 @@ ProgramEnd startEditor() {
   std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
   TextScreen screen(*display);
   Keyboard keyboard(screen, *keys);
-  PosixFileSystem files;
-  Editor editor(screen, keyboard, files);
+  Editor editor(screen, keyboard, files, use);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
+  // Made once the program's own descriptors are open: with standard output closed, one of
+  // them has its number, and only then does it show whether it can be written.
   PlainStream standardOutput(STDOUT_FILENO);
   FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(terminal->descriptor(), terminal->modeBytes());
-  return runEditor(editor, report, session);
+  ProgramEnd end = runEditor(editor, report, session);
+  outputFailure = standardOutput.failure();
+  return end;
 }
 
 }  // namespace
@@ -133,11 +139,14 @@ int main(int argc, char** argv) {
   Command command = parseArguments(argc, argv);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
+  if (command.kind == Command::Kind::Mistake) return runOtherCommand(command);
+  if (!enterDirectory(command)) return 1;
   if (command.kind == Command::Kind::Load) return runLoadCommand(command);
   if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
   ProgramEnd end;
+  int outputFailure = 0;
   try {
-    end = startEditor();
+    end = startEditor(command.viewOnly ? TableUse::View : TableUse::Edit, outputFailure);
   } catch (const ProgramEnd& signalled) {
     end = signalled;  // a signal while the terminal was being taken
   } catch (const StartFailure& failure) {
@@ -149,5 +158,6 @@ int main(int argc, char** argv) {
   }
   // The session is gone by now, and the terminal given back.
   if (end.signalNumber != 0) endBySignal(end.signalNumber);
+  if (outputFailure != 0) return failedOutput(outputFailure, end.exitStatus);
   return end.exitStatus;
 }

@@ -25,6 +25,7 @@
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "shell_modes.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
 int runOtherCommand(const Command& command) {
   WindowsInputFile input;
   Outcome outcome = runCommand(command, input);
-  std::fputs(outcome.output.c_str(), stdout);
   std::fputs(outcome.errors.c_str(), stderr);
-  return outcome.status;
+  return finishOutput(outcome.output, outcome.status);
 }
 
 int runLoadCommand(const Command& command) {
@@ -64,7 +64,7 @@ int runLoadCommand(const Command& command) {
   std::string errors;
   const int status = runLoad(command.listing, command.verbose, input, files, errors);
   std::fputs(errors.c_str(), stderr);
-  return status;
+  return finishOutput("", status);
 }
 
 // The report, then the plain line on standard error once the console is given back, so that
@@ -98,7 +98,10 @@ int runEditor(Editor& editor, FailureReport& report, ConsoleSession& session,
 
 // Everything is made, and the handler installed, before the console is taken: a failure up
 // to then is told on standard error with the console as it was.
-int startEditor(const StandardStreams& streams) {
+// `outputFailure` is left with the error of a failed write to standard output, else 0.
+int startEditor(const StandardStreams& streams, TableUse use, int& outputFailure) {
+  WindowsFileSystem files;
+  if (use == TableUse::View && !viewedTableExists(files)) return 1;
   ConsoleSession session;
   std::unique_ptr<Console> console = Console::open(streams);
   if (console && consoleTooSmall(*console)) return 1;
@@ -107,15 +110,16 @@ int startEditor(const StandardStreams& streams) {
   std::unique_ptr<KeySource> keys = makeKeySource(console.get(), streams);
   TextScreen screen(*display);
   Keyboard keyboard(screen, *keys);
-  WindowsFileSystem files;
-  Editor editor(screen, keyboard, files);
+  Editor editor(screen, keyboard, files, use);
 
   HandleStream standardOutput(streams.output);
   FailureReport report(screen, *keys, streams.outputIsConsole ? nullptr : &standardOutput,
                        streams.outputIsConsole && streams.inputIsConsole,
                        [&editor] { editor.surfaceTable().close(); });
   if (console) session.take(console->input(), console->output());
-  return runEditor(editor, report, session, streams.error);
+  const int status = runEditor(editor, report, session, streams.error);
+  outputFailure = standardOutput.failure();
+  return status;
 }
 
 }  // namespace
@@ -123,16 +127,24 @@ int startEditor(const StandardStreams& streams) {
 int main(int argc, char** argv) {
   const StandardStreams streams = openStandardStreams();
   Command command = parseArguments(argc, argv);
+  if (command.kind == Command::Kind::Mistake) return runOtherCommand(command);
+  if (!enterDirectory(command)) return 1;
   if (command.kind == Command::Kind::Load) return runLoadCommand(command);
   if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  int status = 1;
+  int outputFailure = 0;
   try {
-    return startEditor(streams);
+    status = startEditor(streams, command.viewOnly ? TableUse::View : TableUse::Edit,
+                         outputFailure);
   } catch (const ProgramEnd& end) {
     return end.exitStatus;  // the console closed while it was being taken
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "surface: %s\n", failure.what());
+    return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "surface: out of memory\n");
+    return 1;
   }
-  return 1;
+  if (outputFailure != 0) return failedOutput(outputFailure, status);
+  return status;
 }

@@ -4,11 +4,14 @@
 set(SURFACE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${SURFACE_GOOGLETEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${SURFACE_GOOGLETEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest
+  EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
 add_executable(unit_tests
+  command_line/arguments_test.cpp
   command_line/load_command_test.cpp
+  command_line/synopsis_test.cpp
   command_line/table_dump_test.cpp
   console/keyboard_test.cpp
   console/number_reader_test.cpp
@@ -27,6 +30,8 @@ add_executable(unit_tests
   surface_data/surface_table_name_test.cpp
   surface_data/table_geometry_test.cpp)
 target_include_directories(unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The synopsis test reads the README and the manual page.
+target_compile_definitions(unit_tests PRIVATE SURFACE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(unit_tests PRIVATE
   editor command_line failure_report platform GTest::gtest_main)
 target_link_options(unit_tests PRIVATE -static)
@@ -38,5 +43,6 @@ set(SURFACE_WINE_E2E_TESTS "" CACHE FILEPATH "The Linux build's wine_e2e_tests")
 if(SURFACE_WINE_E2E_TESTS)
   add_test(NAME WineConsoleEndToEnd COMMAND ${SURFACE_WINE_E2E_TESTS})
   set_tests_properties(WineConsoleEndToEnd PROPERTIES TIMEOUT 300 ENVIRONMENT
-    "SURFACE_WINDOWS_BINARY=$<TARGET_FILE:surface>;SURFACE_WINE=${SURFACE_WINE};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+    "SURFACE_WINDOWS_BINARY=$<TARGET_FILE:surface>;SURFACE_WINE=${SURFACE_WINE};\
+WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
 endif()

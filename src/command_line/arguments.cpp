@@ -1,8 +1,107 @@
 #include "command_line/arguments.h"
 
+#include <getopt.h>
+
+#include <array>
 #include <string_view>
 
 namespace {
+
+using Operand = OptionDescription::Operand;
+
+// Long options without a short name are told apart by values no character has.
+enum LongOnly : int { kDump = 256, kLoad, kView, kVersion };
+
+struct KnownOption {
+  OptionDescription description;
+  int value;  // what getopt_long gives for it
+};
+
+constexpr std::array<KnownOption, 7> kOptions = {{
+    {{"dump", 0, Operand::Optional, "FILE",
+      "list FILE (default surface.dat; - is standard input)\n"
+      "as text, one '<tile> <material>' line a tile; FILE is\n"
+      "only read\n"},
+     kDump},
+    {{"load", 0, Operand::Optional, "LISTING",
+      "apply such a listing (default standard input) to\n"
+      "surface.dat, writing only the tiles that change\n"},
+     kLoad},
+    {{"verbose", 'v', Operand::None, nullptr, "with --load: tell how many tiles changed\n"}, 'v'},
+    {{"view", 0, Operand::None, nullptr,
+      "the editor without writing: surface.dat must exist,\n"
+      "and a material key only rings the bell\n"},
+     kView},
+    {{"directory", 'C', Operand::Required, "DIR",
+      "work in DIR: on DIR/surface.dat, with FILE and LISTING\n"
+      "named from there\n"},
+     'C'},
+    {{"help", 'h', Operand::None, nullptr, "show this help\n"}, 'h'},
+    {{"version", 0, Operand::None, nullptr, "show the version and the licence\n"}, kVersion},
+}};
+
+constexpr const char* kShortOptions = ":C:hv";  // ':' first: a missing DIR is told apart
+
+constexpr const char* kUsageLines =
+    "Usage: surface [-C DIR] [--view]\n"
+    "  or:  surface [-C DIR] --dump [FILE]\n"
+    "  or:  surface [-C DIR] --load [-v] [LISTING]\n"
+    "  or:  surface --help | --version\n";
+
+constexpr const char* kDescription =
+    "\n"
+    "With no arguments, a full-screen editor of the surface table surface.dat in the\n"
+    "current directory (created empty when absent): one material per tile, tiles\n"
+    "0-6143, each key writing its byte at once. The keys are listed in the manual\n"
+    "page, surface(1), and on the editor's help screen (F1). When neither standard\n"
+    "input nor standard output is a terminal, the keys are the bytes of standard\n"
+    "input and nothing is drawn.\n"
+    "\n";
+
+std::string optionName(const OptionDescription& option) {
+  return std::string("--") + option.longName;
+}
+
+// The meanings start in this column of the help.
+constexpr std::size_t kMeaningColumn = 23;
+
+std::string optionTitle(const OptionDescription& option) {
+  std::string title = "  ";
+  if (option.shortName != 0) title += std::string{'-', option.shortName} + ", ";
+  title += optionName(option);
+  if (option.operand == Operand::Optional) title += std::string(" [") + option.operandName + ']';
+  if (option.operand == Operand::Required) title += std::string("=") + option.operandName;
+  return title;
+}
+
+void appendOptionHelp(std::string& text, const OptionDescription& option) {
+  std::string title = optionTitle(option);
+  std::string_view meaning = option.meaning;
+  for (bool first = true; !meaning.empty(); first = false) {
+    std::size_t end = meaning.find('\n') + 1;
+    std::string lead = first ? title : "";
+    lead.resize(std::max(lead.size() + 1, kMeaningColumn), ' ');
+    text += lead;
+    text += meaning.substr(0, end);
+    meaning.remove_prefix(end);
+  }
+}
+
+const KnownOption* optionWithValue(int value) {
+  for (const KnownOption& option : kOptions) {
+    if (option.value == value) return &option;
+  }
+  return nullptr;
+}
+
+
+// Built by appending: "'" + a moved string makes GCC 12 at -O3 warn of an overlapping copy.
+std::string quoted(std::string_view text) {
+  std::string result = "'";
+  result += text;
+  result += '\'';
+  return result;
+}
 
 Command mistake(std::string what) {
   Command command;
@@ -11,62 +110,137 @@ Command mistake(std::string what) {
   return command;
 }
 
-Command unrecognised(std::string_view option) {
-  return mistake("unrecognised option '" + std::string(option) + "'");
-}
-
-Command::Kind kindOfOption(std::string_view option) {
-  if (option == "--help" || option == "-h") return Command::Kind::Help;
-  if (option == "--version") return Command::Kind::Version;
-  if (option == "--dump") return Command::Kind::Dump;
-  return Command::Kind::Mistake;
-}
-
-// `--load [-v | --verbose] [LISTING]`, from the argument after `--load` on.
-Command loadCommand(int count, const char* const* arguments) {
-  Command command;
-  command.kind = Command::Kind::Load;
-  for (int index = 2; index < count; ++index) {
-    std::string_view argument = arguments[index];
-    if (argument == "-v" || argument == "--verbose") {
-      command.verbose = true;
-    } else if (argument.starts_with('-') && argument != "-") {
-      return unrecognised(argument);
-    } else if (command.listing != nullptr) {
-      return mistake("unexpected argument '" + std::string(argument) + "' after " +
-                     command.listing);
-    } else {
-      command.listing = arguments[index];
-    }
+// What getopt_long refused, said as the option was written. A missing DIR gives ':'; a BSD
+// getopt_long (MinGW's) gives ':' too for a value given to an option that takes none, which
+// optopt then names.
+Command refusal(int result, char* const* arguments) {
+  if (result == ':' && optopt == 'C') return mistake("option '-C' (--directory) needs a directory");
+  if (optopt == 0) return mistake("unrecognised option " + quoted(arguments[optind - 1]));
+  if (const KnownOption* option = optionWithValue(optopt); option != nullptr) {
+    return mistake("option '" + optionName(option->description) + "' takes no value");
   }
-  return command;
+  return mistake("unrecognised option " + quoted(std::string{'-', static_cast<char>(optopt)}));
+}
+
+// The mode an option asks for, or Edit for one that goes with a mode (-v, --view, -C).
+Command::Kind kindOf(int value) {
+  switch (value) {
+    case kDump:
+      return Command::Kind::Dump;
+    case kLoad:
+      return Command::Kind::Load;
+    case 'h':
+      return Command::Kind::Help;
+    case kVersion:
+      return Command::Kind::Version;
+    default:
+      return Command::Kind::Edit;
+  }
+}
+
+const char* modeName(Command::Kind kind) {
+  switch (kind) {
+    case Command::Kind::Dump:
+      return "--dump";
+    case Command::Kind::Load:
+      return "--load";
+    case Command::Kind::Help:
+      return "--help";
+    case Command::Kind::Version:
+      return "--version";
+    default:
+      return "the editor";
+  }
+}
+
+// The operands left after the options: FILE for --dump, LISTING for --load, none otherwise.
+Command takeOperands(Command command, int count, char* const* arguments,
+                     const char* given) {
+  const char** slot = command.kind == Command::Kind::Dump   ? &command.dumpFile
+                      : command.kind == Command::Kind::Load ? &command.listing
+                                                            : nullptr;
+  int first = optind;
+  if (slot != nullptr && given == nullptr && first < count) *slot = arguments[first++];
+  if (first == count) {
+    if (slot != nullptr && given != nullptr) *slot = given;
+    return command;
+  }
+  std::string extra = "unexpected argument " + quoted(arguments[first]);
+  switch (command.kind) {
+    case Command::Kind::Dump:
+      return mistake(extra + ": --dump lists one FILE");
+    case Command::Kind::Load:
+      return mistake(extra + ": --load applies one LISTING");
+    case Command::Kind::Edit:
+      return mistake(extra + ": the editor takes no file name (it edits surface.dat)");
+    default:
+      return mistake(extra + ": " + modeName(command.kind) + " takes none");
+  }
+}
+
+std::array<option, kOptions.size() + 1> longOptions() {
+  std::array<option, kOptions.size() + 1> options{};
+  for (std::size_t index = 0; index < kOptions.size(); ++index) {
+    const OptionDescription& description = kOptions[index].description;
+    int hasArgument = description.operand == Operand::None       ? no_argument
+                      : description.operand == Operand::Optional ? optional_argument
+                                                                 : required_argument;
+    options[index] = {description.longName, hasArgument, nullptr, kOptions[index].value};
+  }
+  return options;
 }
 
 }  // namespace
 
-Command parseArguments(int count, const char* const* arguments) {
-  if (count < 2) return {};
-  std::string_view first = arguments[1];
-  if (first == "--load") return loadCommand(count, arguments);
-  Command command;
-  command.kind = kindOfOption(first);
-  if (command.kind == Command::Kind::Mistake) {
-    return first.starts_with('-') ? unrecognised(first)
-                                  : mistake("unexpected argument '" + std::string(first) + "'");
-  }
-  // Only the listing takes an operand: the one file it lists.
-  int operands = 2;
-  if (command.kind == Command::Kind::Dump && count > 2) {
-    std::string_view file = arguments[2];
-    if (file.starts_with('-') && file != "-") {
-      return unrecognised(file);
+std::span<const OptionDescription> optionDescriptions() {
+  static const std::array<OptionDescription, kOptions.size()> descriptions = [] {
+    std::array<OptionDescription, kOptions.size()> all{};
+    for (std::size_t index = 0; index < kOptions.size(); ++index) {
+      all[index] = kOptions[index].description;
     }
-    command.dumpFile = arguments[2];
-    operands = 3;
+    return all;
+  }();
+  return descriptions;
+}
+
+std::string usageText() {
+  std::string text = std::string(kUsageLines) + kDescription;
+  for (const KnownOption& option : kOptions) appendOptionHelp(text, option.description);
+  return text;
+}
+
+Command parseArguments(int count, char** arguments) {
+  static const auto options = longOptions();
+  optind = 0;  // from the start, whatever an earlier parse left
+  opterr = 0;  // the refusals are told here, in the program's own words
+  Command command;
+  const char* given = nullptr;  // the value of --dump=FILE or --load=LISTING
+  bool verbose = false;
+  bool view = false;
+  for (int value; (value = getopt_long(count, arguments, kShortOptions, options.data(),
+                                       nullptr)) != -1;) {
+    if (value == '?' || value == ':') return refusal(value, arguments);
+    if (value == 'C') command.directory = optarg;
+    if (value == 'v') verbose = true;
+    if (value == kView) view = true;
+    Command::Kind kind = kindOf(value);
+    if (kind == Command::Kind::Edit) continue;
+    if (command.kind != Command::Kind::Edit && command.kind != kind) {
+      return mistake(std::string(modeName(command.kind)) + " and " + modeName(kind) +
+                     " cannot be given together");
+    }
+    command.kind = kind;
+    if (optarg != nullptr) given = optarg;
   }
-  if (count > operands) {
-    return mistake("unexpected argument '" + std::string(arguments[operands]) + "' after " +
-                   std::string(arguments[operands - 1]));
+  if (verbose && command.kind != Command::Kind::Load) {
+    return mistake(std::string("-v (--verbose) goes with --load, not with ") +
+                   modeName(command.kind));
   }
-  return command;
+  if (view && command.kind != Command::Kind::Edit) {
+    return mistake(std::string("--view goes with the editor, not with ") +
+                   modeName(command.kind));
+  }
+  command.verbose = verbose;
+  command.viewOnly = view;
+  return takeOperands(std::move(command), count, arguments, given);
 }

@@ -7,22 +7,9 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: surface [--dump [FILE] | --load [-v] [LISTING] | --help | --version]\n"
-    "\n"
-    "With no arguments, a full-screen editor of the surface table surface.dat in the current\n"
-    "directory (created empty when absent): one material per tile, tiles 0-6143, each key\n"
-    "writing its byte at once. The keys are listed in the manual page, surface(1), and on\n"
-    "the editor's help screen (F1). When neither standard input nor standard output is a\n"
-    "terminal, the keys are the bytes of standard input and nothing is drawn.\n"
-    "\n"
-    "  --dump [FILE]     list FILE (default surface.dat) as text, one '<tile> <material>'\n"
-    "                    line a tile; the file is only read\n"
-    "  --load [LISTING]  apply such a listing (default: standard input) to surface.dat,\n"
-    "                    writing only the tiles that change\n"
-    "  -v, --verbose     with --load: tell how many tiles changed\n"
-    "  -h, --help        show this help\n"
-    "  --version         show the version\n";
+constexpr const char* kCopyright =
+    "Copyright (C) 2026 the surface authors.\n"
+    "MIT licence: free to use, change and pass on; there is NO WARRANTY.\n";
 
 Outcome dump(const char* name, InputFile& input) {
   FileHead head = readHead(input, name, kTileCount);
@@ -37,9 +24,9 @@ Outcome dump(const char* name, InputFile& input) {
 Outcome runCommand(const Command& command, InputFile& input) {
   switch (command.kind) {
     case Command::Kind::Help:
-      return {kUsage, "", 0};
+      return {usageText(), "", 0};
     case Command::Kind::Version:
-      return {std::string("surface ") + SURFACE_VERSION + '\n', "", 0};
+      return {std::string("surface ") + SURFACE_VERSION + '\n' + kCopyright, "", 0};
     case Command::Kind::Dump:
       return dump(command.dumpFile, input);
     case Command::Kind::Edit:
@@ -49,7 +36,6 @@ Outcome runCommand(const Command& command, InputFile& input) {
   }
   return {"",
           "surface: " + printableText(command.mistake) +
-              "; the editor takes no arguments and edits surface.dat in the current directory\n"
-              "Try 'surface --help' for more information.\n",
+              "\nTry 'surface --help' for more information.\n",
           2};
 }

@@ -1,6 +1,7 @@
 #include "command_line/table_dump.h"
 
 #include <array>
+#include <string_view>
 
 #include "surface_data/surface_listing.h"
 #include "surface_data/table_geometry.h"
@@ -55,11 +56,14 @@ std::string pageComment(int page) {
 FileHead readHead(InputFile& input, const char* name, std::size_t limit) {
   FileHead head;
   FileIdentity opened;
-  if (SystemResult result = input.open(name, opened); result.error != 0) {
+  // "-" is standard input, which may well be a pipe.
+  const bool standardInput = std::string_view(name) == "-";
+  if (standardInput) name = "standard input";
+  if (SystemResult result = input.open(standardInput ? nullptr : name, opened); result.error != 0) {
     head.failure = {"open", name, -1, result.error};
     return head;
   }
-  if (!opened.regular) {
+  if (!standardInput && !opened.regular) {
     head.failure = {"open", name, -1, 0, "not a regular file"};
     return head;
   }

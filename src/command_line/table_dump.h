@@ -16,7 +16,8 @@ struct FileHead {
 };
 
 // Reads the first `limit` bytes of the file `name` and counts the rest. Only a regular file is
-// read: a FIFO or a device has no length of its own, and might never end.
+// read, or standard input for "-": a FIFO or a device has no length of its own, and might never
+// end; standard input is asked for explicitly, and ends when its writer does.
 FileHead readHead(InputFile& input, const char* name, std::size_t limit);
 
 // The text form of a surface table: comment lines starting with '#' (the file's length, what

@@ -59,14 +59,16 @@ static_assert(kCredits.size() == 78);
 
 constexpr std::string_view kUnderscores =
     "________________________________________________________________________________";
+constexpr std::string_view kViewOnlyNote = "view only";
 constexpr std::string_view kBlanks20 = "                    ";
 
 }  // namespace
 
-Editor::Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files)
+Editor::Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files, TableUse use)
     : screen_(screen),
       keyboard_(keyboard),
-      table_(files),
+      use_(use),
+      table_(files, use),
       view_(state_, screen, table_, advanceTexts_) {}
 
 void Editor::run() {
@@ -92,6 +94,7 @@ void Editor::startUp() {
   view_.paintTitleBar();
   table_.open();
   view_.paintStatusBars();
+  if (use_ == TableUse::View) showViewOnlyNote();
   view_.drawPage();
 }
 
@@ -149,10 +152,13 @@ void Editor::runCursorCommands() {
 
 void Editor::runMaterialCommands() {
   for (const SurfaceType& type : kSurfaceTypes) {
-    if (state_.key.isCharacter(static_cast<std::uint8_t>(type.key))) {
-      state_.material = type.number;
-      setMaterial();
+    if (!state_.key.isCharacter(static_cast<std::uint8_t>(type.key))) continue;
+    if (use_ == TableUse::View) {
+      screen_.beep();
+      continue;
     }
+    state_.material = type.number;
+    setMaterial();
   }
 }
 
@@ -195,6 +201,13 @@ void Editor::setMaterial() {
                    static_cast<std::uint8_t>(toInt16(state_.material)));
   if (state_.advance == 1) state_.column = storeSum(state_.column, 1);
   view_.moveCursor();
+}
+
+// On row 22, which the layout leaves blank, at its right end, where a rejected go-to line
+// reaches last.
+void Editor::showViewOnlyNote() {
+  screen_.setPosition(22, kScreenColumns - static_cast<int>(kViewOnlyNote.size()) + 1);
+  screen_.printText(kViewOnlyNote, false);
 }
 
 void Editor::showHelp() {

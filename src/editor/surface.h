@@ -14,7 +14,9 @@ class FileSystem;
 // The editor itself: start-up, the key loop and its commands, the help and exit screens.
 class Editor {
  public:
-  Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files);
+  // A table only viewed is never written: its material keys ring the bell.
+  Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files,
+         TableUse use = TableUse::Edit);
 
   // Runs until the program ends; every ending unwinds out of here.
   [[noreturn]] void run();
@@ -31,11 +33,13 @@ class Editor {
   void runGoToCommand();
   void keepPageInRange();
   void setMaterial();
+  void showViewOnlyNote();
   void showHelp();
   [[noreturn]] void showExitScreen();
 
   TextScreen& screen_;
   Keyboard& keyboard_;
+  TableUse use_;
   EditorState state_;
   SurfaceTable table_;
   std::array<std::string_view, kSurfaceTypeCount> materialLabels_{};

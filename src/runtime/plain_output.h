@@ -6,7 +6,7 @@
 class PlainOutput {
  public:
   virtual ~PlainOutput() = default;
-  // All of the text, or as much as goes before an error: errors of the standard output are
-  // not detected.
+  // All of the text, or as much as goes before an error; the error is kept for the end of
+  // the run, so that the report itself goes on.
   virtual void write(std::string_view text) = 0;
 };

@@ -42,8 +42,14 @@ std::optional<std::uint64_t> wholeNumber(std::string_view field) {
 }
 
 // A field as a message shows it: quoted, and printable, so that a binary file given by mistake
-// cannot disturb the terminal.
-std::string quoted(std::string_view field) { return "'" + printableText(field) + "'"; }
+// cannot disturb the terminal. Built by appending: GCC 12 at -O3 takes "'" + a moved string for
+// an overlapping copy and warns (-Wrestrict), which fails a release build with -Werror.
+std::string quoted(std::string_view field) {
+  std::string text = "'";
+  text += printableText(field);
+  text += '\'';
+  return text;
+}
 
 std::optional<std::uint8_t> materialNamed(std::string_view name) {
   for (const SurfaceType& type : kSurfaceTypes) {

@@ -111,7 +111,7 @@ SystemCause causeOf(const char* operation, const SystemResult& result, std::int3
 
 }  // namespace
 
-SurfaceTable::SurfaceTable(FileSystem& files) : files_(files) {}
+SurfaceTable::SurfaceTable(FileSystem& files, TableUse use) : files_(files), use_(use) {}
 
 SurfaceTable::~SurfaceTable() {
   if (isOpen()) files_.close(handle_);
@@ -119,12 +119,14 @@ SurfaceTable::~SurfaceTable() {
 
 void SurfaceTable::open() {
   FileIdentity opened;
-  SystemResult result = openOrCreate(opened);
-  AccessLevel granted = AccessLevel::ReadWrite;
+  const bool viewed = use_ == TableUse::View;
+  SystemResult result =
+      viewed ? files_.open(kFileName, AccessLevel::ReadOnly, opened) : openOrCreate(opened);
+  AccessLevel granted = viewed ? AccessLevel::ReadOnly : AccessLevel::ReadWrite;
   readRefusal_ = 0;
   writeRefusal_ = 0;
   for (AccessLevel lessAccess : {AccessLevel::WriteOnly, AccessLevel::ReadOnly}) {
-    if (!isRefusal(result)) break;
+    if (viewed || !isRefusal(result)) break;
     (lessAccess == AccessLevel::WriteOnly ? readRefusal_ : writeRefusal_) = result.error;
     granted = lessAccess;
     result = files_.open(kFileName, lessAccess, opened);

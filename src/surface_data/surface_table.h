@@ -23,12 +23,15 @@ extern const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes;
 // The label a stored byte shows as: its material's, or material 0's for bytes above 14.
 std::string_view labelForByte(std::uint8_t value);
 
+// Whether the table may be written: a table only viewed is opened read-only and never created.
+enum class TableUse { Edit, View };
+
 // The one open "surface.dat": byte access by 1-based position, no cache, no buffer. The table
 // follows the name: when another file takes it (a rename over it) or the file is removed, the
 // table reopens what the name stands for then, as at start-up.
 class SurfaceTable {
  public:
-  explicit SurfaceTable(FileSystem& files);
+  explicit SurfaceTable(FileSystem& files, TableUse use = TableUse::Edit);
   ~SurfaceTable();
   SurfaceTable(const SurfaceTable&) = delete;
   SurfaceTable& operator=(const SurfaceTable&) = delete;
@@ -53,6 +56,7 @@ class SurfaceTable {
   void writeIntoHandle(std::int32_t position, std::uint8_t value);
 
   FileSystem& files_;
+  TableUse use_;
   int handle_ = -1;
   FileIdentity identity_{};  // of the open file, taken when it was opened
   AccessLevel access_ = AccessLevel::ReadWrite;

@@ -292,7 +292,9 @@ std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
   const auto recording = directory.path() / "recording";
   writeFile(recording, std::string(bytes));
   SessionOptions options;
-  options.command = {"/bin/cat", recording.string()};
+  // The bytes as they arrived: the replay's tty passes them on as the editor's did.
+  options.command = {"/bin/sh", "-c", "stty -opost && exec cat \"$1\"", "sh",
+                     recording.string()};
   options.workingDirectory = directory.path();
   auto replay = std::make_unique<PtySession>(options);
   replay->waitForExit();

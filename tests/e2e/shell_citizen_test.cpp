@@ -59,31 +59,35 @@ struct ArgumentCase {
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
-const char* const kEditsSurfaceDat =
-    "; the editor takes no arguments and edits surface.dat in the current directory";
 
-const char* const kUsageLine =
-    "Usage: surface [--dump [FILE] | --load [-v] [LISTING] | --help | --version]\n";
+// The usage's own lines are checked in-process against the option table.
+const char* const kUsageLine = "Usage: surface ";
 
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0, kUsageLine, ""},
     {"ShortHelp", {"-h"}, 0, kUsageLine, ""},
-    {"Version", {"--version"}, 0, "surface 1.1\n", ""},
+    {"Version", {"--version"}, 0, "surface 1.1\nCopyright (C) 2026 the surface authors.\n", ""},
     {"AFileName", {"foo.dat"}, 2, "", "surface: unexpected argument 'foo.dat'"},
     {"UnknownOption", {"--frob"}, 2, "", "surface: unrecognised option '--frob'"},
     {"HelpWithAnOperand", {"--help", "x"}, 2, "",
-     "surface: unexpected argument 'x' after --help"},
-    {"VersionWithAnOperand", {"--version", "x"}, 2, "",
-     "surface: unexpected argument 'x' after --version"},
-    {"DumpOfTwoFiles", {"--dump", "a", "b"}, 2, "", "surface: unexpected argument 'b' after a"},
-    {"DumpOfAnOption", {"--dump", "--help"}, 2, "", "surface: unrecognised option '--help'"},
+     "surface: unexpected argument 'x': --help takes none"},
+    {"DumpOfTwoFiles", {"--dump", "a", "b"}, 2, "",
+     "surface: unexpected argument 'b': --dump lists one FILE"},
+    {"DumpAndHelp", {"--dump", "--help"}, 2, "",
+     "surface: --dump and --help cannot be given together"},
+    {"ViewWithDump", {"--view", "--dump"}, 2, "",
+     "surface: --view goes with the editor, not with --dump"},
+    {"ViewOfTheMissingTable", {"--view"}, 1, "",
+     "surface: cannot open surface.dat: No such file or directory\n"},
+    {"ADirectoryThatIsNot", {"-C", "absent", "--dump"}, 1, "",
+     "surface: cannot enter absent: No such file or directory\n"},
     {"DumpOfTheMissingTable", {"--dump"}, 1, "",
      "surface: cannot open surface.dat: No such file or directory\n"},
     {"DumpOfAMissingFile", {"--dump", "other.dat"}, 1, "",
      "surface: cannot open other.dat: No such file or directory\n"},
     {"LoadOfAnOption", {"--load", "--frob"}, 2, "", "surface: unrecognised option '--frob'"},
     {"LoadOfTwoListings", {"--load", "a", "-v", "b"}, 2, "",
-     "surface: unexpected argument 'b' after a"},
+     "surface: unexpected argument 'b': --load applies one LISTING"},
     {"LoadOfAMissingListing", {"--load", "absent.txt"}, 1, "",
      "surface: cannot open absent.txt: No such file or directory\n"},
 };
@@ -99,7 +103,7 @@ TEST_P(Arguments, AnswerOnTheRightStreamWithoutTouchingTheTerminalOrCreatingTheT
   std::string errors = fileText("err");
   EXPECT_TRUE(errors.starts_with(argumentCase.errors)) << errors;
   if (argumentCase.status == 2) {
-    EXPECT_TRUE(errors.ends_with(std::string(kEditsSurfaceDat) + kTryHelp)) << errors;
+    EXPECT_TRUE(errors.ends_with(kTryHelp)) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
   } else {
     EXPECT_EQ(errors, argumentCase.errors);

@@ -98,7 +98,9 @@ class WindowsConsoleTest : public ::testing::Test {
 TEST_F(WindowsConsoleTest, ShowsTheStartUpScreenCellForCellAndTurnsAPage) {
   EditorModel model;
   model.file.resize(300);
-  for (std::size_t i = 0; i < model.file.size(); ++i) model.file[i] = static_cast<unsigned char>(i % 17);
+  for (std::size_t i = 0; i < model.file.size(); ++i) {
+    model.file[i] = static_cast<unsigned char>(i % 17);
+  }
   writeFile(surfacePath(), model.file);
   PtySession session(underWine(directory_.path()));
   expectScreen(session, model);
@@ -119,7 +121,8 @@ TEST_F(WindowsConsoleTest, AMaterialKeyWritesItsByteAndEscapeEndsWithStatusZero)
   EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{3});
 
   session.sendKeys({Key::F1});
-  ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow"))
+      << session.screenText();
   EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");
   session.sendKeys({Key::Escape});
   ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
@@ -198,9 +201,44 @@ TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
     ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, option}, "",
                             directory_.path() / "linux.txt"),
               ProcessEnd::exited(0));
-    EXPECT_EQ(fileText(directory_.path() / "windows.txt"), fileText(directory_.path() / "linux.txt"))
+    EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
+              fileText(directory_.path() / "linux.txt"))
         << option;
   }
+}
+
+// -C names the folder every mode works in; --view shows the table and writes nothing.
+TEST_F(WindowsConsoleTest, DirectoryAndViewWorkAsOnLinux) {
+  std::filesystem::create_directory(directory_.path() / "mod");
+  writeFile(directory_.path() / "mod" / "surface.dat", std::vector<unsigned char>{4, 5});
+  std::vector<std::string> dump = underWine(directory_.path(), {"-C", "mod", "--dump"}).command;
+  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
+            ProcessEnd::exited(0));
+  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "-C", "mod", "--dump"}, "",
+                          directory_.path() / "linux.txt"),
+            ProcessEnd::exited(0));
+  EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
+            fileText(directory_.path() / "linux.txt"));
+
+  PtySession session(underWine(directory_.path(), {"-C", "mod", "--view"}));
+  awaitEditor(session);
+  ASSERT_TRUE(session.waitForText(22, 72, "view only")) << session.screenText();
+  session.send("3");
+  session.sendKeys({Key::Escape});
+  ASSERT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
+  EXPECT_EQ(readFile(directory_.path() / "mod" / "surface.dat"),
+            (std::vector<unsigned char>{4, 5}));
+}
+
+// A table only viewed is never created: a missing one is refused before the console is taken.
+TEST_F(WindowsConsoleTest, ViewingAMissingTableIsRefused) {
+  SessionOptions options = underWine(directory_.path(), {"--view"});
+  options.standardError = directory_.path() / "errors";
+  PtySession session(options);
+  ASSERT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(1)) << session.screenText();
+  EXPECT_EQ(fileText(directory_.path() / "errors"),
+            "surface: cannot open surface.dat: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(surfacePath()));
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ void PrintTo(RunEnd end, std::ostream* out) {
 
 // One run of the editor over a script of keys, in a fresh directory.
 struct EditorRun {
+  explicit EditorRun(TableUse use = TableUse::Edit) : editor{screen, keyboard, files, use} {}
+
   TempDirectory directory{TempDirectory::Use::Entered};
   NoDisplay display;
   TextScreen screen{display};
@@ -270,6 +272,20 @@ TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {
   bytes[200] = 7;
   EXPECT_EQ(editor.file(), bytes);
   EXPECT_EQ(editor.files.writes, 1);
+}
+
+TEST(Editor, AViewedTableTakesNoMaterialKeyAndSaysItIsViewOnly) {
+  EditorRun editor(TableUse::View);
+  const std::vector<unsigned char> bytes = {1, 2};
+  writeFile("surface.dat", bytes);
+  // In advance mode, in the page and as the key that closes the help screen.
+  editor.keys.thenOneByOne({character(' '), character('3'), kF1, character('4'), kRight});
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
+  EXPECT_EQ(editor.files.writes, 0);
+  EXPECT_EQ(editor.file(), bytes);
+  EXPECT_EQ(editor.text(2, 5, 16), "stone    1metal ");
+  EXPECT_EQ(editor.text(18, 38, 3), " 1 ") << "only the arrow moved the cursor";
+  EXPECT_EQ(editor.text(22, 72, 9), "view only");
 }
 
 // On a page whose first tile is not whole, the cell's tile is stepped to one by one while the

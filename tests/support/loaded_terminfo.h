@@ -12,15 +12,15 @@
 // Loads a terminfo entry for the test and puts back whatever was loaded before.
 class LoadedTerminfo {
  public:
-  explicit LoadedTerminfo(const char* name) : previous_(cur_term) {
+  explicit LoadedTerminfo(const char* name) : previous_(set_curterm(nullptr)) {
     int nullDevice = open("/dev/null", O_WRONLY);
     int error = 0;
     loaded_ = setupterm(name, nullDevice, &error) == 0;  // 0: loaded
     close(nullDevice);
   }
   ~LoadedTerminfo() {
-    if (loaded_) del_curterm(cur_term);
-    set_curterm(previous_);
+    TERMINAL* loaded = set_curterm(previous_);
+    if (loaded_) del_curterm(loaded);
   }
   LoadedTerminfo(const LoadedTerminfo&) = delete;
   LoadedTerminfo& operator=(const LoadedTerminfo&) = delete;

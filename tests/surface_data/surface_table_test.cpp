@@ -289,6 +289,26 @@ TEST_F(SurfaceTableFile, UnwritableFileOpensReadOnlyAndRefusesTheFirstWrite) {
   EXPECT_EQ(readFile(kFile), original);
 }
 
+// A viewed table is opened read-only even where it could be written, and a missing one is not
+// made, neither at the start nor when the name loses its file.
+TEST_F(SurfaceTableFile, AViewedTableIsOnlyReadAndNeverCreated) {
+  SurfaceTable viewed(files, TableUse::View);
+  EXPECT_EQ(codeRaisedBy([&] { viewed.open(); }), codeOf(ErrorCode::FileNotFound));
+  EXPECT_FALSE(std::filesystem::exists(kFile));
+
+  const Bytes original = pattern(20);
+  writeFile(kFile, original);
+  viewed.open();
+  EXPECT_EQ(viewed.accessLevel(), AccessLevel::ReadOnly);
+  EXPECT_EQ(viewed.readByte(20), original[19]);
+  EXPECT_NE(codeRaisedBy([&] { viewed.writeByte(20, 1); }), 0);
+  EXPECT_EQ(readFile(kFile), original);
+
+  std::filesystem::remove(kFile);
+  EXPECT_EQ(codeRaisedBy([&] { viewed.followName(); }), codeOf(ErrorCode::FileNotFound));
+  EXPECT_FALSE(std::filesystem::exists(kFile));
+}
+
 struct ExpectedType {
   std::string_view label;
   char key;

@@ -23,14 +23,18 @@ PlainStream::PlainStream(int descriptor)
     : descriptor_(descriptor), writable_((fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY) {}
 
 void PlainStream::write(std::string_view text) {
-  if (!writable_) return;  // errors of the standard output are not detected
+  if (!writable_) {
+    failure_ = EBADF;
+    return;
+  }
   while (!text.empty() && signal_wait::await(descriptor_, POLLOUT, -1)) {
     ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
     signal_wait::endOnTerminateSignal();
     if (written > 0) {
       text.remove_prefix(static_cast<std::size_t>(written));
     } else if (written == 0 || errno != EINTR) {
-      return;  // errors of the standard output are not detected
+      if (failure_ == 0) failure_ = written == 0 ? EIO : errno;
+      return;
     }
   }
 }

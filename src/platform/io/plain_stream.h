@@ -10,9 +10,12 @@ class PlainStream final : public PlainOutput {
  public:
   explicit PlainStream(int descriptor);
   void write(std::string_view text) override;
+  // The error number of the first write that failed, 0 while none has.
+  int failure() const { return failure_; }
 
  private:
   int descriptor_;
+  int failure_ = 0;
   // A descriptor open for reading only would never be found writable.
   bool writable_;
 };

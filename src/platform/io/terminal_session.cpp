@@ -164,6 +164,9 @@ void installHandlers() {
 termios rawModeOf(termios settings) {
   settings.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
   settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // Every byte reaches the terminal as written, so that a line feed is the one row down that
+  // the renderer counts it as, not a carriage return and a line feed.
+  settings.c_oflag &= ~OPOST;
   // Blocking reads of at least one byte: a read of 0 bytes then always means the end.
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;

@@ -63,12 +63,6 @@ constexpr std::array<int, 16> kPalette256OfPc = [] {
   return entries;
 }();
 
-constexpr bool isExactPalette256Entry(int colour) {
-  Rgb entry = palette256Entry(kPalette256OfPc[colour]);
-  Rgb wanted = kPcPalette[colour];
-  return entry.red == wanted.red && entry.green == wanted.green && entry.blue == wanted.blue;
-}
-
 // Collects SGR parameters, separated by ';', into one sequence.
 class SgrWriter {
  public:
@@ -115,13 +109,6 @@ constexpr ColourParameters colourParameters(Layer layer, int colour, ColourMode 
   switch (mode) {
     case ColourMode::TrueColour: {
       Rgb rgb = kPcPalette[colour];
-      // Black and white are fixed entries of the 256-colour palette, which say them shorter.
-      if (isExactPalette256Entry(colour)) {
-        parameters.add(base + 8);
-        parameters.add(";5;");
-        parameters.add(kPalette256OfPc[colour]);
-        break;
-      }
       parameters.add(base + 8);
       parameters.add(";2");
       for (int level : {rgb.red, rgb.green, rgb.blue}) {
@@ -190,6 +177,8 @@ Pen penOf(std::uint8_t attribute, ColourMode mode) {
 }
 
 }  // namespace
+
+int palette256EntryOf(int colour) { return kPalette256OfPc[static_cast<std::size_t>(colour)]; }
 
 void appendAttributeChange(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
                            ColourMode mode) {

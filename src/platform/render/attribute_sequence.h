@@ -21,3 +21,6 @@ void appendAttributeChange(std::string& out, std::optional<std::uint8_t> shown, 
 
 // The longest sequence appendAttributeChange can append.
 inline constexpr std::size_t kLongestAttributeChange = 48;
+
+// The entry of the 256-colour palette (16-255) that a PC colour (0-15) is drawn with in that mode.
+int palette256EntryOf(int colour);

@@ -8,8 +8,8 @@
 
 #include "console/screen_display.h"
 
-// The cells a frame changes, found once and sorted by attribute: every drawing order the
-// renderer tries starts again from the same cells, and drawing one colour visits only its own.
+// The cells a frame changes, found once and sorted by attribute, so that drawing one colour
+// visits only its own.
 class ChangedCells {
  public:
   static constexpr int kCells = kScreenRows * kScreenColumns;
@@ -17,15 +17,12 @@ class ChangedCells {
   // The cells of `cells` that differ from `shown`, or all of them.
   void find(const CellBuffer& cells, const CellBuffer& shown, bool everyCell);
 
-  // Every changed cell still to draw, as at the start of an order.
-  void markAllPending() { pending_ = changed_; }
+  // A changed cell not yet drawn.
   bool pending(int cell) const { return pending_[cell]; }
   void markDrawn(int first, int count) {
     for (int cell = first; cell < first + count; ++cell) pending_[cell] = false;
   }
 
-  // Every changed cell, one attribute's after another.
-  std::span<const std::uint16_t> all() const { return {byAttribute_.data(), count_}; }
   // The changed cells of the attribute, in screen order.
   std::span<const std::uint16_t> ofAttribute(std::uint8_t attribute) const {
     return {byAttribute_.data() + starts_[attribute], counts_[attribute]};
@@ -34,9 +31,7 @@ class ChangedCells {
   std::span<const std::uint8_t> attributes() const { return {attributes_.data(), attributeCount_}; }
 
  private:
-  std::bitset<kCells> changed_;  // bits, not bools: the renderer's state is kept small
   std::bitset<kCells> pending_;
-  std::size_t count_ = 0;
   std::array<std::uint16_t, kCells> byAttribute_{};
   std::array<std::uint16_t, 256> starts_{};  // where each attribute's cells begin in byAttribute_
   std::array<std::uint16_t, 256> counts_{};

@@ -31,7 +31,6 @@ FrameRenderer::FrameRenderer(const DisplayCapabilities& capabilities)
   out_.reserve(kScreenRows * kScreenColumns * perCell + kLongestAttributeChange +
                sequences_.clearScreen.size() + sequences_.hideCursor.size() +
                sequences_.showCursor.size() + longestShape + longestMove);
-  penChange_.reserve(kLongestAttributeChange);
 }
 
 std::string_view FrameRenderer::render(const ScreenFrame& frame) {
@@ -75,147 +74,36 @@ std::optional<std::uint8_t> FrameRenderer::commonestBlank(const CellBuffer& cell
   return static_cast<std::uint8_t>(commonest - counts.begin());
 }
 
-// Draws the changed cells in the shortest of the orders, by colour when they tie: a colour
-// change can cost several times a cursor move, so a page of alternating colours is cheaper
-// drawn one colour at a time. That order, most often the shortest, is drawn at once and the
-// others only measured against it; its bytes are taken back when one of them is shorter.
+// Draws the changed cells one colour after the other, the current pen first, then in the order
+// of their first cells: a colour change can cost several times a cursor move, so a page of
+// alternating colours is cheaper drawn one colour at a time.
 void FrameRenderer::drawChangedCells(const CellBuffer& cells, bool everyCell) {
   if (!everyCell && cells == shown_) return;  // most frames: the poll between two keys
   changed_.find(cells, shown_, everyCell);
-  for (int cell : changed_.all()) runs_[cell].count = 0;
-  const std::size_t start = out_.size();
-  const DrawingState before = drawingState();
-  draw(Order::ByColour, cells);
-  const DrawingState byColour = drawingState();
-  Order shortest = Order::ByColour;
-  std::size_t shortestLength = out_.size() - start;
-  for (Order order : {Order::Screen, Order::ByColourNearestFirst}) {
-    resume(before);
-    std::size_t length = orderLength(order, cells, shortestLength);
-    if (length < shortestLength) {
-      shortest = order;
-      shortestLength = length;
-    }
-  }
-  if (shortest == Order::ByColour) {
-    resume(byColour);
-  } else {
-    out_.resize(start);
-    resume(before);
-    draw(shortest, cells);
+  const std::optional<std::uint8_t> firstPen = pen_;
+  if (firstPen) drawColour(*firstPen, cells);
+  for (std::uint8_t attribute : changed_.attributes()) {
+    if (attribute != firstPen) drawColour(attribute, cells);
   }
   shown_ = cells;
 }
 
-// What drawing in the order would write, added up without writing it, and only until it is as
-// long as `limit`: an order no shorter than another is not chosen.
-std::size_t FrameRenderer::orderLength(Order order, const CellBuffer& cells, std::size_t limit) {
-  measuring_ = true;
-  measured_ = 0;
-  measureLimit_ = limit;
-  draw(order, cells);
-  measuring_ = false;
-  return measured_;
-}
-
-bool FrameRenderer::measuredEnough() const { return measuring_ && measured_ >= measureLimit_; }
-
-void FrameRenderer::draw(Order order, const CellBuffer& cells) {
-  changed_.markAllPending();
-  if (order == Order::Screen) {
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      if (changed_.pending(cell)) drawRun(cell, cells, true);
-    }
-    return;
-  }
-  drawByColour(cells, order == Order::ByColourNearestFirst);
-}
-
-// One colour after the other, the current pen first, then in the order of their first cells.
-void FrameRenderer::drawByColour(const CellBuffer& cells, bool nearestFirst) {
-  const std::optional<std::uint8_t> firstPen = pen_;
-  if (firstPen) drawColour(*firstPen, cells, nearestFirst);
-  for (std::uint8_t attribute : changed_.attributes()) {
-    if (attribute != firstPen) drawColour(attribute, cells, nearestFirst);
+// The colour's cells in screen order; a run may have drawn some already.
+void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells) {
+  for (int cell : changed_.ofAttribute(attribute)) {
+    if (changed_.pending(cell)) drawRun(cell, cells);
   }
 }
 
-// The colour's cells in screen order: from the top, or from the cell the cursor reaches most
-// cheaply, round to the cells before it.
-void FrameRenderer::drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst) {
-  if (measuredEnough()) return;
-  const std::span<const std::uint16_t> ofColour = changed_.ofAttribute(attribute);
-  const std::size_t start = nearestFirst ? nearestStart(attribute, ofColour, cells) : 0;
-  for (int cell : ofColour.subspan(start)) {
-    if (changed_.pending(cell)) drawRun(cell, cells, true);
-  }
-  if (start == 0) return;
-  // Come round to the row it started in, the cells after a run there may be drawn already, so
-  // the run is found anew.
-  const int startRow = ofColour[start] / kScreenColumns;
-  for (int cell : ofColour.first(start)) {
-    if (changed_.pending(cell)) drawRun(cell, cells, cell / kScreenColumns != startRow);
-  }
-}
-
-// That order is drawn only once measured whole, from the same cursor and pen for each colour:
-// the cells found nearest while it was measured are those to draw from.
-std::size_t FrameRenderer::nearestStart(std::uint8_t attribute,
-                                        std::span<const std::uint16_t> ofColour,
-                                        const CellBuffer& cells) {
-  if (measuring_) {
-    nearestStarts_[attribute] = static_cast<std::uint16_t>(nearestCell(ofColour, cells));
-  }
-  return nearestStarts_[attribute];
-}
-
-// Where among the colour's cells, none of them drawn yet, is the one that the cursor moves to
-// in the fewest bytes.
-std::size_t FrameRenderer::nearestCell(std::span<const std::uint16_t> ofColour,
-                                       const CellBuffer& cells) const {
-  std::size_t nearest = 0;
-  std::size_t shortest = std::numeric_limits<std::size_t>::max();
-  for (std::size_t at = 0; at < ofColour.size() && shortest > 0; ++at) {
-    const int cell = ofColour[at];
-    const std::size_t length =
-        shortestMove(cell / kScreenColumns, cell % kScreenColumns, cells).length;
-    if (length < shortest) {
-      nearest = at;
-      shortest = length;
-    }
-  }
-  return nearest;
-}
-
-// Moves to the cell, changes the pen and draws the run from it; while an order is measured,
-// only adds up the lengths of those. A run depends on which cells after it in the row are still
-// to draw: unless some of them are drawn already, it is that of every order, found once a frame.
-void FrameRenderer::drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder) {
-  if (measuredEnough()) return;
-  const int row = cell / kScreenColumns;
-  const int column = cell % kScreenColumns;
-  const std::uint8_t character = cells[cell * 2];
+void FrameRenderer::drawRun(int cell, const CellBuffer& cells) {
   const std::uint8_t attribute = cells[cell * 2 + 1];
-  const Run run = runOfEveryOrder ? runFoundFrom(cell, cells) : runFrom(cell, cells);
-  if (measuring_) {
-    measured_ += shortestMove(row, column, cells).length;
-    measured_ += penChangeLength(attribute);
-    measured_ += runLength(run, character);
-    cursor_ = {true, true, row, column};
-  } else {
-    moveCursorTo(row, column, cells);
-    if (pen_ != attribute) appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
-    writeRun(run, character);
-  }
+  const Run run = runFrom(cell, cells);
+  moveCursorTo(cell / kScreenColumns, cell % kScreenColumns, cells);
+  if (pen_ != attribute) appendAttributeChange(out_, pen_, attribute, capabilities_.colours);
   pen_ = attribute;
+  writeRun(run, cells[cell * 2]);
   changed_.markDrawn(cell, run.count);
   moveAlong(run);
-}
-
-FrameRenderer::Run FrameRenderer::runFoundFrom(int cell, const CellBuffer& cells) {
-  Run& found = runs_[cell];
-  if (found.count == 0) found = runFrom(cell, cells);
-  return found;
 }
 
 // The shortest way to draw the cell and those after it in the row that are alike, up to the
@@ -240,11 +128,11 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
   const std::size_t written = glyphLengths_[cells[offset]];
   // Writing stops at the first cell that shows it already; a repeat or an erase is worth it
   // when shorter than writing every cell up to the last to draw, moving being no shorter.
-  Run best = runOf(Run::Way::Written, stretch);
+  Run best{Run::Way::Written, stretch};
   std::size_t shortest = written * count;
   auto consider = [&](Run::Way way, std::size_t length) {
     if (length < shortest) {
-      best = runOf(way, needed);
+      best = {way, needed};
       shortest = length;
     }
   };
@@ -258,7 +146,7 @@ FrameRenderer::Run FrameRenderer::runFrom(int cell, const CellBuffer& cells) con
   // Erasing to the row's end keeps the cursor's place known, which the last column does not.
   std::string_view eraseLine = sequences_.eraseLine;
   if (cell + alike == rowEnd && !eraseLine.empty() && eraseLine.size() <= shortest) {
-    return runOf(Run::Way::ErasedToRowEnd, alike);
+    return {Run::Way::ErasedToRowEnd, alike};
   }
   return best;
 }
@@ -282,21 +170,6 @@ void FrameRenderer::writeRun(const Run& run, std::uint8_t character) {
   }
 }
 
-std::size_t FrameRenderer::runLength(const Run& run, std::uint8_t character) const {
-  const auto count = static_cast<std::size_t>(run.count);
-  switch (run.way) {
-    case Run::Way::Written:
-      return glyphLengths_[character] * count;
-    case Run::Way::Repeated:
-      return glyphLengths_[character] + sequences_.repeats[count].size();
-    case Run::Way::Erased:
-      return sequences_.eraseCharacters[count].size();
-    case Run::Way::ErasedToRowEnd:
-      return sequences_.eraseLine.size();
-  }
-  return 0;
-}
-
 // Writing moves the cursor on over the run; erasing leaves it where it was.
 void FrameRenderer::moveAlong(const Run& run) {
   if (run.way != Run::Way::Written && run.way != Run::Way::Repeated) return;
@@ -304,14 +177,6 @@ void FrameRenderer::moveAlong(const Run& run) {
   // After the last column the cursor either stays there or waits to wrap, depending on the
   // terminal: only the row is known.
   if (cursor_.column == kScreenColumns) cursor_.known = false;
-}
-
-// Written aside to be counted: the pen changes only a few times a frame.
-std::size_t FrameRenderer::penChangeLength(std::uint8_t attribute) {
-  if (pen_ == attribute) return 0;
-  penChange_.clear();
-  appendAttributeChange(penChange_, pen_, attribute, capabilities_.colours);
-  return penChange_.size();
 }
 
 // Erased cells take the pen's colours, but terminals differ in whether they keep its bold and
@@ -352,7 +217,7 @@ FrameRenderer::Move FrameRenderer::shortestMove(int row, int column,
   if (cursor_.known && cursor_.row == row && cursor_.column == column) {
     return {Move::Way::None, 0};
   }
-  Move move{Move::Way::Absolute, sequences_.cursorAddresses.length(row, column)};
+  Move move{Move::Way::Absolute, sequences_.cursorAddresses(row, column).size()};
   const std::size_t relative = relativeMoves_.shortestLength(cursor_, row, column);
   if (relative < move.length) move = {Move::Way::Relative, relative};
   if (row != cursor_.row) return move;  // most cells measured, and no rewriting reaches them

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,50 +29,27 @@ class FrameRenderer {
 
  private:
   enum class Visibility { Unknown, Hidden, Shown };
-  // What drawing a cell depends on and changes, besides the cells drawn.
-  struct DrawingState {
-    CursorPosition cursor;
-    std::optional<std::uint8_t> pen;
-  };
   // How the cursor gets to a cell, chosen by length before anything is written.
   struct Move {
     enum class Way { None, Rewritten, Relative, Absolute };
     Way way;
     std::size_t length;
   };
-  // Cells alike along a row, drawn by one sequence; small, as one is kept for every cell.
+  // Cells alike along a row, drawn by one sequence.
   struct Run {
-    enum class Way : std::uint8_t { Written, Repeated, Erased, ErasedToRowEnd };
+    enum class Way { Written, Repeated, Erased, ErasedToRowEnd };
     Way way;
-    std::uint8_t count;  // none while not yet found
+    int count;
   };
-  static Run runOf(Run::Way way, int count) { return {way, static_cast<std::uint8_t>(count)}; }
 
   bool startFromClearedWindow(const CellBuffer& cells);
   std::optional<std::uint8_t> commonestBlank(const CellBuffer& cells) const;
-  enum class Order { ByColour, Screen, ByColourNearestFirst };
-
   void drawChangedCells(const CellBuffer& cells, bool everyCell);
-  std::size_t orderLength(Order order, const CellBuffer& cells, std::size_t limit);
-  bool measuredEnough() const;
-  DrawingState drawingState() const { return {cursor_, pen_}; }
-  void resume(const DrawingState& state) {
-    cursor_ = state.cursor;
-    pen_ = state.pen;
-  }
-  void draw(Order order, const CellBuffer& cells);
-  void drawByColour(const CellBuffer& cells, bool nearestFirst);
-  void drawColour(std::uint8_t attribute, const CellBuffer& cells, bool nearestFirst);
-  std::size_t nearestStart(std::uint8_t attribute, std::span<const std::uint16_t> ofColour,
-                           const CellBuffer& cells);
-  std::size_t nearestCell(std::span<const std::uint16_t> ofColour, const CellBuffer& cells) const;
-  void drawRun(int cell, const CellBuffer& cells, bool runOfEveryOrder);
-  Run runFoundFrom(int cell, const CellBuffer& cells);
+  void drawColour(std::uint8_t attribute, const CellBuffer& cells);
+  void drawRun(int cell, const CellBuffer& cells);
   Run runFrom(int cell, const CellBuffer& cells) const;
   void writeRun(const Run& run, std::uint8_t character);
-  std::size_t runLength(const Run& run, std::uint8_t character) const;
   void moveAlong(const Run& run);
-  std::size_t penChangeLength(std::uint8_t attribute);
   // A blank the terminal can erase to.
   bool erasable(std::uint8_t character, std::uint8_t attribute) const {
     return blanks_[character] && erasingPens_[attribute];
@@ -90,18 +66,12 @@ class FrameRenderer {
   const DisplayCapabilities& capabilities_;
   const TerminalSequences& sequences_;
   const RelativeMoves relativeMoves_;
-  // Looked up for every cell of every order tried, so worked out once.
+  // Looked up for every cell a move passes or a run covers, so worked out once.
   std::array<std::uint8_t, 256> glyphLengths_;  // by character
   std::array<bool, 256> blanks_;                // by character: its glyph is a blank
   std::array<bool, 256> erasingPens_;           // by attribute: the terminal can erase in it
   std::string out_;
   ChangedCells changed_;
-  std::array<Run, kScreenRows * kScreenColumns> runs_{};  // the frame's runs found, by cell
-  std::array<std::uint16_t, 256> nearestStarts_{};        // by attribute, where among its cells
-  bool measuring_ = false;  // drawing only adds up what it would write, into measured_
-  std::size_t measured_ = 0;
-  std::size_t measureLimit_ = 0;
-  std::string penChange_;
   CellBuffer shown_{};
   bool shownKnown_ = false;
   CursorPosition cursor_;

@@ -25,8 +25,8 @@ struct RelativeMove {
 };
 
 // The shortest moves from the cursor's row by the terminal's relative sequences. They are chosen
-// by the lengths of the sequences alone, worked out once, so that a move can be measured
-// without being written: the renderer measures many more moves than it writes.
+// by the lengths of the sequences alone, worked out once, so that a move can be weighed against
+// the others without being written.
 class RelativeMoves {
  public:
   // The length of a move the terminal lacks; any sum with it is at least as long. Small, so

@@ -25,36 +25,22 @@ class SequenceList {
   std::vector<std::uint32_t> ends_;
 };
 
-// Absolute cursor moves by 0-based row and column. When the terminal takes the two as decimal
-// numbers between fixed texts, as nearly every one does, only the texts are kept and a move is
-// written when asked for; any other form is worked out for every cell once.
+// Absolute cursor moves by 0-based row and column, the terminal's own for every cell.
 class CursorAddresses {
  public:
   using Address = std::function<std::string(int row, int column)>;
 
   CursorAddresses() = default;
-  // From the terminal's moves, asked for a few cells when they have the decimal form.
   explicit CursorAddresses(const Address& address);
 
-  // Inline: the renderer measures many more moves than it writes.
-  std::size_t length(int row, int column) const {
-    if (!decimal_) return everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)].size();
-    return fixedLength_ + digitsOf(row + origin_) + digitsOf(column + origin_);
+  std::string_view operator()(int row, int column) const {
+    return everyCell_[static_cast<std::size_t>(row * kScreenColumns + column)];
   }
-  void appendTo(std::string& out, int row, int column) const;
-  std::size_t longest() const;
-  bool decimal() const { return decimal_; }
+  void appendTo(std::string& out, int row, int column) const { out += (*this)(row, column); }
+  std::size_t longest() const { return everyCell_.longest(); }
 
  private:
-  bool fitsDecimalForm(const Address& address, int row, int column);
-  static std::size_t digitsOf(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
-
-  bool decimal_ = false;
-  std::string prefix_, middle_, suffix_;
-  std::size_t fixedLength_ = 0;  // of the three
-  int origin_ = 0;             // what the top left is numbered
-  bool columnFirst_ = false;
-  SequenceList everyCell_;     // by row * columns + column, when not decimal
+  SequenceList everyCell_;  // by row * columns + column
 };
 
 // Every control sequence the display and the terminal's restore need, worked out once so that
@@ -71,7 +57,8 @@ struct TerminalSequences {
   std::string autowrapOn;
   std::string bell;
   CursorAddresses cursorAddresses;
-  // Relative moves by n cells (index n, 1-79 or 1-24; index 0 is empty).
+  // Relative moves by n cells (index n, 1-79 or 1-24; index 0 is empty); by one cell the
+  // shorter of the terminal's single step and its counted move.
   SequenceList right;
   SequenceList left;
   SequenceList up;
@@ -80,8 +67,8 @@ struct TerminalSequences {
   SequenceList toColumn;
   SequenceList toRow;
   std::string carriageReturn;
-  // One row down; as a line feed the terminal's driver may add a carriage return, so it is only
-  // used before one.
+  // One row down, the column kept: the session has the tty send every byte as written, so a
+  // line feed reaches the terminal as one.
   std::string lineDown;
   // Erasing fills with the current background only where the terminal says so (bce); elsewhere
   // it would show the terminal's own colours, so these stay empty.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <term.h>
 #include <unistd.h>
 // <term.h> names its capabilities by macros.
@@ -12,7 +11,6 @@
 
 #include <climits>
 #include <clocale>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -35,35 +33,6 @@ int reopenWithoutBlocking(int descriptor) {
   if (ttyname_r(descriptor, name, sizeof name) != 0) return descriptor;
   int own = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   return own >= 0 ? own : descriptor;
-}
-
-// What only shortens frames, or is not understood everywhere (DECSCUSR can show up as text),
-// is used only where the terminal's description has it.
-bool describedOnly(std::string_view name) {
-  for (std::string_view own : {"Ss", "hpa", "vpa", "cr", "cud1", "el", "ech", "rep"}) {
-    if (name == own) return true;
-  }
-  return false;
-}
-
-// Terminfo's string, else xterm's.
-const char* terminfoCapability(const char* name) {
-  if (std::string_view(name) == "bce") return terminfoFlag(name) ? "" : nullptr;
-  if (const char* value = terminfoString(name)) return value;
-  if (describedOnly(name)) return nullptr;
-  return xtermCapability(name);
-}
-
-// The terminfo reader keeps buffers of tens of KiB on the stack. No later call goes as deep,
-// yet those pages would stay the program's for the whole run, so they are given back: the
-// stack below this call's frame (a page of it kept) holds nothing any call still uses.
-void giveBackStackBelow() {
-  constexpr std::uintptr_t kDepth = 64 * 1024;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  volatile char here = 0;
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(&here) & ~(page - 1)) - page;
-  // Pages never touched below it are not mapped: the call then says so, and gives back the rest.
-  madvise(reinterpret_cast<void*>(end - kDepth), kDepth, MADV_DONTNEED);
 }
 
 ColourMode colourModeOf(int colours) {
@@ -111,8 +80,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!described && !builtIn) throw UnusableTerminal(missingEntryRefusal(term));
   terminal->capabilities_ = {
       colourModeOf(described ? terminfoNumber("colors") : builtIn->colours), glyphModeOfLocale(),
-      buildTerminalSequences(described ? terminfoCapability : builtIn->capabilities)};
-  giveBackStackBelow();
+      buildTerminalSequences(described ? terminfoOrXtermCapability : builtIn->capabilities)};
   return terminal;
 }
 

@@ -1,76 +1,40 @@
 #include "platform/terminal/terminfo_entry.h"
 
+#include "platform/terminal/terminfo_sequences.h"
+
 #include <term.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-// The names of one kind of capability: terminfo's own for the standard ones, which come first
-// in the entry's array of that kind, then the entry's for its extended ones.
-struct CapabilityNames {
-  const char* const* standard;
-  int standardCount;
-  const char* const* extended;
-  int extendedCount;
-};
+// What tigetstr answers for a name that is no string capability, or with no entry loaded.
+const char* const kNoString = reinterpret_cast<const char*>(-1);
 
-// Most names share their first letter with many others ("k" begins a third of them), so the
-// second is compared before calling strcmp.
-bool sameName(const char* candidate, const char* name) {
-  return candidate[0] == name[0] && candidate[1] == name[1] && std::strcmp(candidate, name) == 0;
-}
-
-int indexAmong(const char* const* names, int count, const char* name) {
-  for (int index = 0; index < count; ++index) {
-    if (sameName(names[index], name)) return index;
+// What only shortens frames, or is not understood everywhere (DECSCUSR can show up as text),
+// is used only where the terminal's description has it.
+bool describedOnly(std::string_view name) {
+  for (std::string_view own :
+       {"Ss", "hpa", "vpa", "cr", "cud1", "cub1", "cuf1", "cuu1", "el", "ech", "rep"}) {
+    if (name == own) return true;
   }
-  return -1;
-}
-
-// The capability's place in the entry's array of its kind, or -1.
-int indexOf(const CapabilityNames& names, const char* name) {
-  const int standard = indexAmong(names.standard, names.standardCount, name);
-  if (standard >= 0) return standard;
-  const int extended = indexAmong(names.extended, names.extendedCount, name);
-  return extended < 0 ? -1 : names.standardCount + extended;
-}
-
-// The entry's extended names are those of its flags, then its numbers, then its strings.
-CapabilityNames flagNames(const TERMTYPE& entry) {
-  return {boolnames, entry.num_Booleans - entry.ext_Booleans, entry.ext_Names,
-          entry.ext_Booleans};
-}
-
-CapabilityNames numberNames(const TERMTYPE& entry) {
-  return {numnames, entry.num_Numbers - entry.ext_Numbers, entry.ext_Names + entry.ext_Booleans,
-          entry.ext_Numbers};
-}
-
-CapabilityNames stringNames(const TERMTYPE& entry) {
-  return {strnames, entry.num_Strings - entry.ext_Strings,
-          entry.ext_Names + entry.ext_Booleans + entry.ext_Numbers, entry.ext_Strings};
+  return false;
 }
 
 }  // namespace
 
 const char* terminfoString(const char* name) {
-  if (cur_term == nullptr) return nullptr;
-  const TERMTYPE& entry = cur_term->type;
-  const int index = indexOf(stringNames(entry), name);
-  return index < 0 ? nullptr : entry.Strings[index];
+  const char* value = tigetstr(name);
+  return value == kNoString ? nullptr : value;
 }
 
-bool terminfoFlag(const char* name) {
-  if (cur_term == nullptr) return false;
-  const TERMTYPE& entry = cur_term->type;
-  const int index = indexOf(flagNames(entry), name);
-  return index >= 0 && entry.Booleans[index] > 0;
-}
+bool terminfoFlag(const char* name) { return tigetflag(name) > 0; }
 
-int terminfoNumber(const char* name) {
-  if (cur_term == nullptr) return -1;
-  const TERMTYPE& entry = cur_term->type;
-  const int index = indexOf(numberNames(entry), name);
-  return index < 0 ? -1 : entry.Numbers[index];
+int terminfoNumber(const char* name) { return tigetnum(name); }
+
+const char* terminfoOrXtermCapability(const char* name) {
+  if (std::string_view(name) == "bce") return terminfoFlag(name) ? "" : nullptr;
+  if (const char* value = terminfoString(name)) return value;
+  if (describedOnly(name)) return nullptr;
+  return xtermCapability(name);
 }

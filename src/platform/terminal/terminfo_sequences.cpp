@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/terminal/counted_sequences.h"
-
 namespace {
 
 struct NamedCapability {
@@ -33,6 +31,9 @@ constexpr NamedCapability kXtermCapabilities[] = {
     {"hpa", "\x1b[%i%p1%dG"},
     {"vpa", "\x1b[%i%p1%dd"},
     {"cr", "\r"},
+    {"cub1", "\b"},
+    {"cuf1", "\x1b[C"},
+    {"cuu1", "\x1b[A"},
     {"cud1", "\n"},
     {"bce", ""},
     {"el", "\x1b[K"},
@@ -83,8 +84,17 @@ class SequenceBuilder {
 
 // The capability with the count as its one parameter, for each count from first to last.
 void appendCounted(SequenceList& list, const char* format, int first, int last) {
-  appendEveryCount(
-      list, format, [format](int count) { return withParameters(format, count); }, first, last);
+  for (int count = first; count <= last; ++count) list.append(withParameters(format, count));
+}
+
+// Moves by 1 to n cells, by one cell the shorter of the single step and the counted move.
+void appendMoves(SequenceList& list, const SequenceBuilder& builder, const char* single,
+                 const char* counted, int last) {
+  list.append({});  // index 0, no move
+  const std::string step = builder.plain(single);
+  const std::string byOne = withParameters(builder.format(counted), 1);
+  list.append(!step.empty() && (byOne.empty() || step.size() < byOne.size()) ? step : byOne);
+  appendCounted(list, builder.format(counted), 2, last);
 }
 
 // DECSCUSR's shapes; the blinking ones, like the PC's cursor.
@@ -116,7 +126,7 @@ void addErasing(TerminalSequences& sequences, const SequenceBuilder& builder) {
   sequences.erasesInBackground = builder.has("bce");
   const bool erasing = sequences.erasesInBackground;
   if (erasing) sequences.eraseLine = builder.plain("el");
-  sequences.eraseCharacters.append({});
+  sequences.eraseCharacters.append({});  // index 0
   appendCounted(sequences.eraseCharacters, erasing ? builder.format("ech") : nullptr, 1,
                 kScreenColumns);
 }
@@ -126,10 +136,9 @@ void addRepeats(TerminalSequences& sequences, const SequenceBuilder& builder) {
   sequences.repeats.append({});
   sequences.repeats.append({});
   const char* repeat = builder.format("rep");
-  const CountedSequence afterCharacter = [repeat](int count) {
-    return repeatAfterCharacter(repeat, count);
-  };
-  appendEveryCount(sequences.repeats, repeat, afterCharacter, 2, kScreenColumns);
+  for (int count = 2; count <= kScreenColumns; ++count) {
+    sequences.repeats.append(repeatAfterCharacter(repeat, count));
+  }
 }
 
 }  // namespace
@@ -153,14 +162,10 @@ TerminalSequences buildTerminalSequences(CapabilityLookup lookup) {
   const char* address = builder.format("cup");
   sequences.cursorAddresses = CursorAddresses(
       [address](int row, int column) { return withParameters(address, row, column); });
-  // Index 0, no move, stays empty.
-  for (SequenceList* moves : {&sequences.right, &sequences.left, &sequences.up, &sequences.down}) {
-    moves->append({});
-  }
-  appendCounted(sequences.right, builder.format("cuf"), 1, kScreenColumns - 1);
-  appendCounted(sequences.left, builder.format("cub"), 1, kScreenColumns - 1);
-  appendCounted(sequences.up, builder.format("cuu"), 1, kScreenRows - 1);
-  appendCounted(sequences.down, builder.format("cud"), 1, kScreenRows - 1);
+  appendMoves(sequences.right, builder, "cuf1", "cuf", kScreenColumns - 1);
+  appendMoves(sequences.left, builder, "cub1", "cub", kScreenColumns - 1);
+  appendMoves(sequences.up, builder, "cuu1", "cuu", kScreenRows - 1);
+  appendMoves(sequences.down, builder, "cud1", "cud", kScreenRows - 1);
   appendCounted(sequences.toColumn, builder.format("hpa"), 0, kScreenColumns - 1);
   appendCounted(sequences.toRow, builder.format("vpa"), 0, kScreenRows - 1);
   sequences.carriageReturn = builder.plain("cr");

@@ -68,8 +68,11 @@ void ScreenEmulator::feed(std::string_view bytes) {
       ++bells_;
       ++index;
     } else if (byte == '\n') {
-      // What the terminal does with a line feed; a driver adding a carriage return is not modelled.
+      // One row down: the session has the tty send a line feed as it is.
       moveBy(1, 0);
+      ++index;
+    } else if (byte == '\b') {
+      moveBy(0, -1);
       ++index;
     } else if (byte == '\r') {
       column_ = 0;

@@ -296,8 +296,9 @@ TEST(AttributeChangeTest, WritesOnlyWhatChangesAndResetsToSwitchSomethingOff) {
       {ColourMode::TrueColour, 0x07, 0x01, "\x1b[38;2;0;0;170m"},
       {ColourMode::TrueColour, 0x07, 0x27, "\x1b[48;2;0;170;0m"},
       {ColourMode::TrueColour, 0x07, 0x87, "\x1b[5m"},
-      {ColourMode::TrueColour, 0x87, 0x07, "\x1b[0;38;2;170;170;170;48;5;16m"},
-      {ColourMode::TrueColour, 0x07, 0x0F, "\x1b[38;5;231m"},
+      // Black and white as well by their values, which the palette's entries may not have.
+      {ColourMode::TrueColour, 0x87, 0x07, "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
+      {ColourMode::TrueColour, 0x07, 0x0F, "\x1b[38;2;255;255;255m"},
       {ColourMode::TrueColour, 0x20, 0x20, ""},
       {ColourMode::Palette256, std::nullopt, 0x07, "\x1b[0;38;5;248;48;5;16m"},
       {ColourMode::Palette256, 0x07, 0x13, "\x1b[38;5;37;48;5;19m"},
@@ -357,9 +358,11 @@ TEST_F(RendererOnPlainScreen, CursorMovesTakeTheShortestForm) {
       {2, 40, 2, 3, "\x1b[3G"},      // "\e[37D" and "\r\e[2C" are longer
       {3, 5, 20, 5, "\x1b[17B"},     // as long as "\e[20d": the relative move
       {20, 5, 3, 5, "\x1b[3d"},      // shorter than "\e[17A"
-      {5, 70, 4, 1, "\x1b[1A\r"},    // shorter than "\e[4;1H"
-      {5, 70, 6, 1, "\n\r"},          // the line feed only before a carriage return
-      {11, 70, 12, 13, "\n\r\x1b[12C"},  // shorter than "\e[12;13H"
+      {5, 70, 4, 1, "\x1b[A\r"},     // the single step, shorter than "\e[1A"
+      {2, 40, 2, 39, "\b"},          // shorter than "\e[1D"
+      {3, 5, 4, 5, "\n"},            // the tty sends the line feed as it is: one row down
+      {5, 70, 6, 1, "\n\r"},
+      {11, 70, 12, 13, "\n\x1b[57D"},  // shorter than "\n\r\e[12C" and "\e[12;13H"
       {20, 70, 3, 2, "\x1b[3;2H"},   // the parts together are longer
   };
   for (const CursorMove& move : moves) {
@@ -392,9 +395,9 @@ TEST(FrameRendererTest, MovesAreShort) {
       // After the last column the cursor's column depends on the terminal, its row does not.
       {"after the last column", Cells(base).write(23, 80, "X", 0x07).write(24, 1, "Y", 0x07),
        "\x1b[23;80HX\n\rY"},
-      // The cursor is on row 25: the colour is drawn from the cell it reaches most cheaply.
-      {"nearest first", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
-       "\rY\x1b[24;80HX"},
+      // One colour is drawn in screen order, even where the cursor reaches a later cell first.
+      {"in screen order", Cells(base).write(24, 80, "X", 0x07).write(25, 1, "Y", 0x07),
+       "\x1b[24;80HX\n\rY"},
   };
   DisplayCapabilities capabilities = xtermCapabilities(ColourMode::TrueColour);
   for (const MoveCase& move : cases) {

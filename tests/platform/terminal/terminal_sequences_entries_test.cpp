@@ -48,16 +48,24 @@ std::string repeatAfterCharacter(const char* repeat, int count) {
   return characterFirst ? ofX.substr(1) : std::string();
 }
 
+// No move by 0; by 1 the single step where it is shorter; the counted move for the rest.
+void expectMoves(const SequenceList& list, Lookup lookup, const char* single, const char* counted,
+                 int last, const std::string& what) {
+  expectEmpty(list, 0, 0, what + " " + counted);
+  const std::string step = lookup(single) == nullptr ? "" : withoutDelays(lookup(single));
+  const std::string byOne = byTiparm(lookup(counted), 1);
+  const std::string shorter =
+      !step.empty() && (byOne.empty() || step.size() < byOne.size()) ? step : byOne;
+  EXPECT_EQ(list[1], shorter) << what << " " << single;
+  expectCounted(list, lookup(counted), 2, last, what + " " + counted);
+}
+
 void expectEveryListAsTiparmHasIt(Lookup lookup, const std::string& what) {
   const TerminalSequences sequences = buildTerminalSequences(lookup);
-  expectEmpty(sequences.right, 0, 0, what + " cuf");
-  expectCounted(sequences.right, lookup("cuf"), 1, kScreenColumns - 1, what + " cuf");
-  expectEmpty(sequences.left, 0, 0, what + " cub");
-  expectCounted(sequences.left, lookup("cub"), 1, kScreenColumns - 1, what + " cub");
-  expectEmpty(sequences.up, 0, 0, what + " cuu");
-  expectCounted(sequences.up, lookup("cuu"), 1, kScreenRows - 1, what + " cuu");
-  expectEmpty(sequences.down, 0, 0, what + " cud");
-  expectCounted(sequences.down, lookup("cud"), 1, kScreenRows - 1, what + " cud");
+  expectMoves(sequences.right, lookup, "cuf1", "cuf", kScreenColumns - 1, what);
+  expectMoves(sequences.left, lookup, "cub1", "cub", kScreenColumns - 1, what);
+  expectMoves(sequences.up, lookup, "cuu1", "cuu", kScreenRows - 1, what);
+  expectMoves(sequences.down, lookup, "cud1", "cud", kScreenRows - 1, what);
   expectCounted(sequences.toColumn, lookup("hpa"), 0, kScreenColumns - 1, what + " hpa");
   expectCounted(sequences.toRow, lookup("vpa"), 0, kScreenRows - 1, what + " vpa");
   expectEmpty(sequences.eraseCharacters, 0, 0, what + " ech");

@@ -11,7 +11,6 @@ namespace {
 struct AddressCase {
   const char* name;
   const char* format;  // terminfo's cup
-  bool decimal;        // kept as texts around two numbers
 };
 
 class CursorAddressesTest : public ::testing::TestWithParam<AddressCase> {};
@@ -22,7 +21,6 @@ TEST_P(CursorAddressesTest, EveryCellIsTheTerminalsOwnMove) {
     return std::string(tiparm(format, row, column));
   };
   const CursorAddresses addresses(address);
-  EXPECT_EQ(addresses.decimal(), GetParam().decimal);
   std::size_t longest = 0;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -30,7 +28,7 @@ TEST_P(CursorAddressesTest, EveryCellIsTheTerminalsOwnMove) {
       addresses.appendTo(written, row, column);
       const std::string expected = address(row, column);
       ASSERT_EQ(written, expected) << "row " << row << ", column " << column;
-      EXPECT_EQ(addresses.length(row, column), expected.size());
+      EXPECT_EQ(addresses(row, column), expected);
       longest = std::max(longest, expected.size());
     }
   }
@@ -39,13 +37,13 @@ TEST_P(CursorAddressesTest, EveryCellIsTheTerminalsOwnMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CursorAddressesTest,
-    ::testing::Values(AddressCase{"Xterm", "\x1b[%i%p1%d;%p2%dH", true},
-                      AddressCase{"CountedFromZero", "\x1b[%p1%d;%p2%dH", true},
-                      AddressCase{"ColumnFirst", "\x1b&a%p2%dc%p1%dY", true},
-                      AddressCase{"CharacterCoded", "\x1bY%p1%' '%+%c%p2%' '%+%c", false},
-                      AddressCase{"ZeroPadded", "\x1b[%i%p1%03d;%p2%03dH", false},
+    ::testing::Values(AddressCase{"Xterm", "\x1b[%i%p1%d;%p2%dH"},
+                      AddressCase{"CountedFromZero", "\x1b[%p1%d;%p2%dH"},
+                      AddressCase{"ColumnFirst", "\x1b&a%p2%dc%p1%dY"},
+                      AddressCase{"CharacterCoded", "\x1bY%p1%' '%+%c%p2%' '%+%c"},
+                      AddressCase{"ZeroPadded", "\x1b[%i%p1%03d;%p2%03dH"},
                       AddressCase{"OtherFormBeyondColumnNine",
-                                  "\x1b[%i%p1%d;%p2%d%?%p2%{9}%>%tG%eH%;", false}),
+                                  "\x1b[%i%p1%d;%p2%d%?%p2%{9}%>%tG%eH%;"}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
 
 TEST(TerminalSequencesTest, XtermMovesWithinARowOrColumnErasesAndRepeats) {
@@ -54,6 +52,12 @@ TEST(TerminalSequencesTest, XtermMovesWithinARowOrColumnErasesAndRepeats) {
   EXPECT_EQ(sequences.toRow[4], "\x1b[5d");
   EXPECT_EQ(sequences.carriageReturn, "\r");
   EXPECT_EQ(sequences.lineDown, "\n");
+  // By one cell the single steps, where they are shorter.
+  EXPECT_EQ(sequences.left[1], "\b");
+  EXPECT_EQ(sequences.left[2], "\x1b[2D");
+  EXPECT_EQ(sequences.right[1], "\x1b[C");
+  EXPECT_EQ(sequences.up[1], "\x1b[A");
+  EXPECT_EQ(sequences.down[1], "\n");
   EXPECT_TRUE(sequences.erasesInBackground);
   EXPECT_EQ(sequences.eraseLine, "\x1b[K");
   EXPECT_EQ(sequences.eraseCharacters[1], "\x1b[1X");

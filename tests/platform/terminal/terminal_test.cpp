@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,12 +107,13 @@ bool sameTerminal(int one, int other) {
 
 bool isCooked(const termios& settings, const termios& original) {
   return settings.c_lflag == original.c_lflag && settings.c_iflag == original.c_iflag &&
-         settings.c_cc[VMIN] == original.c_cc[VMIN];
+         settings.c_oflag == original.c_oflag && settings.c_cc[VMIN] == original.c_cc[VMIN];
 }
 
 bool isRaw(const termios& settings) {
   return (settings.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 &&
-         (settings.c_iflag & (IXON | ICRNL)) == 0 && settings.c_cc[VMIN] == 1 &&
+         (settings.c_iflag & (IXON | ICRNL)) == 0 && (settings.c_oflag & OPOST) == 0 &&
+         settings.c_cc[VMIN] == 1 &&
          settings.c_cc[VTIME] == 0;
 }
 
@@ -161,40 +161,6 @@ TEST_F(TerminalTest, RawModeTakesKeysUntranslatedAndRestoreGivesEverythingBack) 
   EXPECT_TRUE(isCooked(pty.settings(), withBackspace));
   EXPECT_EQ(pty.readUntil(kRestoreSequence),
             std::string(kEnterSequence) + "drawn" + std::string(kRestoreSequence));
-}
-
-// Touches 48 KiB of stack below its caller, as the terminfo reader does, and says where the
-// deepest of it was.
-[[gnu::noinline]] std::uintptr_t touchDeepStack() {
-  std::array<volatile char, 48 * 1024> deep;
-  for (std::size_t offset = 0; offset < deep.size(); offset += 512) deep[offset] = 1;
-  return reinterpret_cast<std::uintptr_t>(&deep[0]);
-}
-
-// How many of the pages from `start` on, `bytes` in all, are resident.
-int residentPages(std::uintptr_t start, std::size_t bytes) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-  std::array<unsigned char, 16> resident{};
-  const std::size_t pages = std::min<std::size_t>(bytes / page, resident.size());
-  if (mincore(reinterpret_cast<void*>(first), pages * page, resident.data()) != 0) return -1;
-  int count = 0;
-  for (std::size_t each = 0; each < pages; ++each) count += resident[each] & 1;
-  return count;
-}
-
-TEST_F(TerminalTest, OpeningGivesBackTheStackTheTerminfoReaderTouched) {
-  pid_t child = startChild(pty, [] {
-    useXterm();
-    const std::uintptr_t deepest = touchDeepStack();
-    if (residentPages(deepest, 16 * 1024) <= 0) return 10;  // the touch itself is seen
-    std::unique_ptr<Terminal> terminal = Terminal::open();
-    if (!terminal) return 11;
-    return residentPages(deepest, 16 * 1024) == 0 ? 0 : 12;
-  });
-  int status = waitForChild(child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TerminalTest, CrashGivesTheTerminalBackAndStillEndsTheProgram) {

@@ -13,7 +13,10 @@ class HandleStream final : public PlainOutput {
  public:
   explicit HandleStream(HANDLE handle) : handle_(handle) {}
   void write(std::string_view text) override;
+  // The error number of the first write that failed, 0 while none has.
+  int failure() const { return failure_; }
 
  private:
   HANDLE handle_;
+  int failure_ = 0;
 };

@@ -43,6 +43,9 @@ constexpr ErrorPair kErrorPairs[] = {
     {ERROR_DEV_NOT_EXIST, ENODEV},
     {ERROR_DEVICE_NOT_CONNECTED, ENODEV},
     {ERROR_INVALID_HANDLE, EBADF},
+    // A pipe whose reader went away, or whose end is closing.
+    {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},
     {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
     {ERROR_OUTOFMEMORY, ENOMEM},
 };

@@ -105,17 +105,18 @@ void ConsoleDisplay::showSmallWindowNotice(const ConsoleWindow& window) {
     return;  // the notice for this size is up already
   }
   char lines[2][kScreenColumns + 1];
-  std::snprintf(lines[0], sizeof lines[0], "surface needs a window of at least %d x %d;",
-                kScreenColumns, kScreenRows);
-  std::snprintf(lines[1], sizeof lines[1], "this one is %d x %d.", window.columns, window.rows);
+  const int lengths[2] = {
+      std::snprintf(lines[0], sizeof lines[0], "surface needs a window of at least %d x %d;",
+                    kScreenColumns, kScreenRows),
+      std::snprintf(lines[1], sizeof lines[1], "this one is %d x %d.", window.columns,
+                    window.rows)};
   const int rows = std::min(window.rows, kScreenRows);
   const int columns = std::min(window.columns, kScreenColumns);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const char* line = row < 2 ? lines[row] : "";
-      const bool inLine = row < 2 && column < static_cast<int>(std::char_traits<char>::length(line));
+      const bool inLine = row < 2 && column < lengths[row];
       CHAR_INFO& cell = cells_[row * kScreenColumns + column];
-      cell.Char.UnicodeChar = inLine ? static_cast<wchar_t>(line[column]) : L' ';
+      cell.Char.UnicodeChar = inLine ? static_cast<wchar_t>(lines[row][column]) : L' ';
       cell.Attributes = kNoticeAttribute;
     }
   }

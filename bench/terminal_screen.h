@@ -12,6 +12,8 @@ struct CellLook {
   int width = 1;                          // 0 for the right half of a double-width character
   Rgb foreground;
   Rgb background;
+  int foregroundEntry = -1;  // the palette entry the colour was given as, -1 when not one
+  int backgroundEntry = -1;
   bool bold = false;
   bool blink = false;
 
@@ -31,7 +33,7 @@ struct Pen {
 
 // What a terminal shows at one moment, with the state that shapes the next update.
 // Rows and columns are 1-based.
-struct ScreenFrame {
+struct TerminalScreen {
   int rows = 0;
   int columns = 0;
   std::vector<CellLook> cells;  // row by row

@@ -1,0 +1,45 @@
+#include "shell_modes.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/diagnostic_line.h"
+
+// A failed write of standard output (a full disk) fails a run that would have succeeded; a
+// reader that went away (`| head -1`) ends it quietly, with the status it would have had,
+// as the signal it would have sent ends `cat` without a word.
+int failedOutput(int error, int status) {
+  if (error == EPIPE) return status;
+  std::fprintf(stderr, "surface: write error: %s\n", std::strerror(error));
+  return status == 0 ? 1 : status;
+}
+
+// The output written, flushed and standard output closed, so that no failed write goes unseen.
+int finishOutput(const std::string& output, int status) {
+  errno = 0;
+  const bool written = std::fwrite(output.data(), 1, output.size(), stdout) == output.size() &&
+                       std::fflush(stdout) == 0;
+  int error = errno;
+  if (written && std::fclose(stdout) == 0) return status;
+  if (written) error = errno;
+  return failedOutput(error == 0 ? EIO : error, status);
+}
+
+// -C DIR: every mode then works on DIR/surface.dat.
+bool enterDirectory(const Command& command) {
+  if (command.directory == nullptr || chdir(command.directory) == 0) return true;
+  std::fprintf(stderr, "%s\n", causeLine({"enter", command.directory, -1, errno}, "").c_str());
+  return false;
+}
+
+// A table only viewed is never created: a missing one is refused before the terminal is taken.
+bool viewedTableExists(FileSystem& files) {
+  FileIdentity named;
+  SystemResult looked = files.identify("surface.dat", named);
+  if (looked.error == 0) return true;
+  std::fprintf(stderr, "%s\n", causeLine({"open", "surface.dat", -1, looked.error}, "").c_str());
+  return false;
+}

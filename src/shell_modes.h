@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "command_line/arguments.h"
+#include "surface_data/file_system.h"
+
+// What both entry points (main.cpp, windows_main.cpp) do alike around the modes: standard
+// output finished and checked, -C, and the viewed table's check.
+
+// The exit status after a failed write of standard output with the error number `error`.
+int failedOutput(int error, int status);
+// Writes the output, flushes and closes standard output; the exit status.
+int finishOutput(const std::string& output, int status);
+// Enters the directory of -C, if given; false, told on standard error, when it cannot.
+bool enterDirectory(const Command& command);
+// Whether surface.dat exists to be viewed; told on standard error when it does not.
+bool viewedTableExists(FileSystem& files);

@@ -1,0 +1,138 @@
+// The options a shell user reaches for: -C DIR for every mode, --view, --dump of standard
+// input, and standard output checked for every mode.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+#include "surface_data/table_geometry.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  fs::path path(const char* name) const { return directory_.path() / name; }
+
+  std::string fileText(const char* name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The program with these arguments, without a terminal: its keys or listing from `input`.
+  ProcessEnd runHeadless(std::vector<std::string> arguments, const char* input = "",
+                         fs::path output = {}) {
+    writeFile(path("in"), input);
+    SessionOptions options = editorIn(directory_.path());
+    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    options.standardInput = path("in");
+    options.standardOutput = output.empty() ? path("out") : output;
+    options.standardError = path("err");
+    PtySession session(options);
+    return session.waitForExit().value_or(ProcessEnd{});
+  }
+
+  TempDirectory directory_;
+};
+
+TEST_F(OptionsTest, AFailedWriteOfStandardOutputIsToldForEveryMode) {
+  writeFile(path("surface.dat"), "\x03");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* input;
+  };
+  const Case cases[] = {
+      {{"--help"}, ""},
+      {{"--version"}, ""},
+      {{"--dump"}, ""},
+      {{}, "g\x03"},  // the break at the go-to prompt writes "*Break*" and would end with 0
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.arguments.empty() ? "the editor" : c.arguments.front();
+    EXPECT_EQ(runHeadless(c.arguments, c.input, "/dev/full"), ProcessEnd::exited(1)) << name;
+    EXPECT_EQ(fileText("err"), "surface: write error: No space left on device\n") << name;
+  }
+}
+
+TEST_F(OptionsTest, AReaderThatStopsEndsTheDumpQuietly) {
+  // A whole table of "byte 200" lines is more than a pipe holds: the dump is still writing.
+  writeFile(path("surface.dat"), std::vector<unsigned char>(kTileCount, 200));
+  // Whether the signal kills the dump or, ignored, its write fails, nothing is said.
+  for (const char* ignore : {"", "trap '' PIPE; "}) {
+    const std::string line = std::string(ignore) + "exec " SURFACE_BINARY " --dump | head -1";
+    SessionOptions options = editorIn(directory_.path());
+    options.command = {"/bin/sh", "-c", line + " > first"};
+    options.standardError = path("err");
+    PtySession session(options);
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << ignore;
+    EXPECT_EQ(fileText("first"), "# " + std::to_string(kTileCount) + " bytes: tiles 0-" +
+                                     std::to_string(kTileCount - 1) + "\n")
+        << ignore;
+    EXPECT_EQ(fileText("err"), "") << ignore;
+  }
+}
+
+TEST_F(OptionsTest, DumpOfStandardInput) {
+  EXPECT_EQ(runHeadless({"--dump", "-"}, "\x03\xc8"), ProcessEnd::exited(0));
+  EXPECT_EQ(fileText("out"), "# 2 bytes: tiles 0-1\n# archive 0, page 0\n0 wood\n1 byte 200\n");
+  EXPECT_FALSE(fs::exists(path("surface.dat")));
+}
+
+TEST_F(OptionsTest, EveryModeWorksOnTheTableOfTheDirectoryGiven) {
+  fs::create_directory(path("mod"));
+  const fs::path table = path("mod") / "surface.dat";
+  writeFile(table, std::vector<unsigned char>{0, 0});
+
+  EXPECT_EQ(runHeadless({"-C", "mod"}, "3"), ProcessEnd::exited(0));
+  EXPECT_EQ(readFile(table), (std::vector<unsigned char>{3, 0}));
+
+  writeFile(path("mod") / "listing", "1 lava\n");
+  EXPECT_EQ(runHeadless({"--directory=mod", "--load", "listing"}), ProcessEnd::exited(0))
+      << fileText("err");
+  EXPECT_EQ(readFile(table), (std::vector<unsigned char>{3, 14}));
+
+  EXPECT_EQ(runHeadless({"--dump", "-C", "mod"}), ProcessEnd::exited(0));
+  EXPECT_EQ(fileText("out"), "# 2 bytes: tiles 0-1\n# archive 0, page 0\n0 wood\n1 lava\n");
+
+  EXPECT_EQ(runHeadless({"-Cmod", "--view"}, "5"), ProcessEnd::exited(0));
+  EXPECT_EQ(readFile(table), (std::vector<unsigned char>{3, 14}));
+  EXPECT_FALSE(fs::exists(path("surface.dat"))) << "nothing made where the program started";
+}
+
+TEST_F(OptionsTest, ViewShowsTheTableAndRingsTheBellForAMaterialKey) {
+  const std::vector<unsigned char> bytes = {1, 2};
+  writeFile(path("surface.dat"), bytes);
+  SessionOptions options = editorIn(directory_.path());
+  options.command.push_back("--view");
+  PtySession session(options);
+  expectStartUpScreen(session);
+  EXPECT_EQ(session.text(22, 72, 9), "view only");
+  EXPECT_EQ(session.text(2, 5, 6), "stone ");
+
+  // A material key in the page, and one that closes the help screen: each only rings.
+  auto expectBellFor = [&session](std::string_view key) {
+    const std::size_t mark = session.bytesReceived();
+    session.send(key);
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return session.bytesSince(mark).find('\a') != std::string_view::npos; }))
+        << "no bell after " << key;
+    ASSERT_TRUE(session.waitForQuiet(50ms));
+  };
+  expectBellFor("3");
+  session.sendKeys({Key::F1});
+  ASSERT_TRUE(session.waitForText(5, 8, "[~] = none")) << session.screenText();
+  expectBellFor("4");
+  EXPECT_EQ(session.text(2, 5, 6), "stone ");
+  EXPECT_EQ(session.text(2, 15, 6), "metal ");
+  EXPECT_EQ(session.attribute(2, 5), 0x20) << "the cursor stayed on tile 0";
+  session.sendKeys({Key::Escape});
+  EXPECT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  EXPECT_EQ(readFile(path("surface.dat")), bytes);
+}
+
+}  // namespace
