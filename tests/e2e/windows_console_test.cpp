@@ -241,4 +241,23 @@ TEST_F(WindowsConsoleTest, ViewingAMissingTableIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(surfacePath()));
 }
 
+// The editor follows the name: the next page drawn and the next material written go to the file
+// renamed over the table, told apart by the volume and the file index Windows reports.
+TEST_F(WindowsConsoleTest, AFileRenamedOverTheTableIsFollowed) {
+  writeFile(surfacePath(), std::vector<unsigned char>{1});
+  PtySession session(underWine(directory_.path()));
+  awaitEditor(session);
+  writeFile(directory_.path() / "new.dat", std::vector<unsigned char>{9, 9});
+  std::filesystem::rename(directory_.path() / "new.dat", surfacePath());
+  session.sendKeys({Key::PageDown});
+  ASSERT_TRUE(session.waitForText(2, 1, " 128")) << session.screenText();
+  session.sendKeys({Key::PageUp});
+  ASSERT_TRUE(session.waitForText(2, 5, "ice   ")) << session.screenText();
+  session.send("5");
+  ASSERT_TRUE(session.waitForText(2, 5, "water ")) << session.screenText();
+  EXPECT_EQ(readFile(surfacePath()), (std::vector<unsigned char>{5, 9}));
+  session.sendKeys({Key::Escape});
+  EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
+}
+
 }  // namespace
