@@ -8,27 +8,10 @@ add_subdirectory(${SURFACE_GOOGLETEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/google
   EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-add_executable(unit_tests
-  command_line/arguments_test.cpp
-  command_line/load_command_test.cpp
-  command_line/synopsis_test.cpp
-  command_line/table_dump_test.cpp
-  console/keyboard_test.cpp
-  console/number_reader_test.cpp
-  console/number_text_test.cpp
-  console/text_screen_test.cpp
-  platform/render/cp437_glyphs_test.cpp
+add_executable(unit_tests ${PORTABLE_UNIT_TESTS}
   platform/windows/io/windows_file_system_test.cpp
   platform/windows/keys/pc_key_translation_test.cpp
-  platform/windows/terminal/cp437_characters_test.cpp
-  runtime/diagnostic_line_test.cpp
-  runtime/failure_report_test.cpp
-  runtime/numbers_test.cpp
-  runtime/printable_text_test.cpp
-  surface_data/listing_reader_test.cpp
-  surface_data/surface_table_errors_test.cpp
-  surface_data/surface_table_name_test.cpp
-  surface_data/table_geometry_test.cpp)
+  platform/windows/terminal/cp437_characters_test.cpp)
 target_include_directories(unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The synopsis test reads the README and the manual page.
 target_compile_definitions(unit_tests PRIVATE SURFACE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
