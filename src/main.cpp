@@ -73,29 +73,13 @@ int runLoadCommand(const Command& command) {
 
 // The report, then the plain line on standard error once the terminal is given back, so that
 // the line shows below the report.
-int reportFailure(FailureReport& report, TerminalSession& session, const RunError& error) {
-  int status = report.reportFailure(error);
-  session.restore();
-  PlainStream(STDERR_FILENO).write(diagnosticLine(error) + "\n");
-  return status;
-}
-
 ProgramEnd runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
-  try {
-    try {
-      editor.run();
-    } catch (const RunError& error) {
-      return {reportFailure(report, session, error)};
-    } catch (const std::bad_alloc&) {
-      return {reportFailure(report, session, RunError(ErrorCode::OutOfMemory))};
-    } catch (const BreakKeyPressed&) {
-      return {report.endOnBreak()};
-    }
-  } catch (const ProgramEnd& end) {
-    return end;
-  } catch (const RunError&) {
-    return {1};  // the report itself could not finish (a failing close)
-  }
+  return runToTheEnd(editor, report, [&](const RunError& error) {
+    int status = report.reportFailure(error);
+    session.restore();
+    PlainStream(STDERR_FILENO).write(diagnosticLine(error) + "\n");
+    return status;
+  });
 }
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure

@@ -5,8 +5,28 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "runtime/diagnostic_line.h"
+
+ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
+                       const std::function<int(const RunError&)>& reportFailure) {
+  try {
+    try {
+      editor.run();
+    } catch (const RunError& error) {
+      return {reportFailure(error)};
+    } catch (const std::bad_alloc&) {
+      return {reportFailure(RunError(ErrorCode::OutOfMemory))};
+    } catch (const BreakKeyPressed&) {
+      return {report.endOnBreak()};
+    }
+  } catch (const ProgramEnd& end) {
+    return end;
+  } catch (const RunError&) {
+    return {1};  // the report itself could not finish (a failing close)
+  }
+}
 
 // A failed write of standard output (a full disk) fails a run that would have succeeded; a
 // reader that went away (`| head -1`) ends it quietly, with the status it would have had,

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "command_line/arguments.h"
+#include "editor/surface.h"
+#include "runtime/failure_report.h"
+#include "runtime/program_end.h"
+#include "runtime/run_error.h"
 #include "surface_data/file_system.h"
 
-// What both entry points (main.cpp, windows_main.cpp) do alike around the modes: standard
-// output finished and checked, -C, and the viewed table's check.
+// What both entry points (main.cpp, windows_main.cpp) do alike around the modes: the editor's
+// run to its end, standard output finished and checked, -C, and the viewed table's check.
+
+// Runs the editor and turns every ending into how the program ends: a failure through
+// `reportFailure` (the report, the system given back, the plain line), the break key through
+// the report's break ending.
+ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
+                       const std::function<int(const RunError&)>& reportFailure);
 
 // The exit status after a failed write of standard output with the error number `error`.
 int failedOutput(int error, int status);

@@ -69,31 +69,14 @@ int runLoadCommand(const Command& command) {
 
 // The report, then the plain line on standard error once the console is given back, so that
 // the line shows below the report.
-int reportFailure(FailureReport& report, ConsoleSession& session, HANDLE standardError,
-                  const RunError& error) {
-  int status = report.reportFailure(error);
-  session.restore();
-  HandleStream(standardError).write(diagnosticLine(error) + "\n");
-  return status;
-}
-
 int runEditor(Editor& editor, FailureReport& report, ConsoleSession& session,
               HANDLE standardError) {
-  try {
-    try {
-      editor.run();
-    } catch (const RunError& error) {
-      return reportFailure(report, session, standardError, error);
-    } catch (const std::bad_alloc&) {
-      return reportFailure(report, session, standardError, RunError(ErrorCode::OutOfMemory));
-    } catch (const BreakKeyPressed&) {
-      return report.endOnBreak();
-    }
-  } catch (const ProgramEnd& end) {
-    return end.exitStatus;
-  } catch (const RunError&) {
-    return 1;  // the report itself could not finish (a failing close)
-  }
+  return runToTheEnd(editor, report, [&](const RunError& error) {
+    int status = report.reportFailure(error);
+    session.restore();
+    HandleStream(standardError).write(diagnosticLine(error) + "\n");
+    return status;
+  }).exitStatus;
 }
 
 // Everything is made, and the handler installed, before the console is taken: a failure up
