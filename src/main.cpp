@@ -10,8 +10,6 @@
 #include <string>
 
 #include "command_line/arguments.h"
-#include "command_line/commands.h"
-#include "command_line/load_command.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
@@ -53,22 +51,6 @@ std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
 std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& session) {
   if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal, session);
   return std::make_unique<NoDisplay>();
-}
-
-int runOtherCommand(const Command& command) {
-  PosixInputFile input;
-  Outcome outcome = runCommand(command, input);
-  std::fputs(outcome.errors.c_str(), stderr);
-  return finishOutput(outcome.output, outcome.status);
-}
-
-int runLoadCommand(const Command& command) {
-  PosixInputFile input;
-  PosixFileSystem files;
-  std::string errors;
-  const int status = runLoad(command.listing, command.verbose, input, files, errors);
-  std::fputs(errors.c_str(), stderr);
-  return finishOutput("", status);
 }
 
 // The report, then the plain line on standard error once the terminal is given back, so that
@@ -123,10 +105,13 @@ int main(int argc, char** argv) {
   Command command = parseArguments(argc, argv);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
-  if (command.kind == Command::Kind::Mistake) return runOtherCommand(command);
-  if (!enterDirectory(command)) return 1;
-  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
-  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  if (command.kind != Command::Kind::Mistake && !enterDirectory(command)) return 1;
+  if (command.kind != Command::Kind::Edit) {
+    PosixInputFile input;
+    PosixFileSystem files;
+    return command.kind == Command::Kind::Load ? loadListing(command, input, files)
+                                               : answerCommand(command, input);
+  }
   ProgramEnd end;
   int outputFailure = 0;
   try {

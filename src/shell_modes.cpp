@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "command_line/commands.h"
+#include "command_line/load_command.h"
 #include "runtime/diagnostic_line.h"
 
 ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
@@ -62,4 +64,17 @@ bool viewedTableExists(FileSystem& files) {
   if (looked.error == 0) return true;
   std::fprintf(stderr, "%s\n", causeLine({"open", "surface.dat", -1, looked.error}, "").c_str());
   return false;
+}
+
+int answerCommand(const Command& command, InputFile& input) {
+  Outcome outcome = runCommand(command, input);
+  std::fputs(outcome.errors.c_str(), stderr);
+  return finishOutput(outcome.output, outcome.status);
+}
+
+int loadListing(const Command& command, InputFile& input, FileSystem& files) {
+  std::string errors;
+  const int status = runLoad(command.listing, command.verbose, input, files, errors);
+  std::fputs(errors.c_str(), stderr);
+  return finishOutput("", status);
 }

@@ -9,6 +9,7 @@
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 #include "surface_data/file_system.h"
+#include "surface_data/input_file.h"
 
 // What both entry points (main.cpp, windows_main.cpp) do alike around the modes: the editor's
 // run to its end, standard output finished and checked, -C, and the viewed table's check.
@@ -19,6 +20,11 @@
 ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
                        const std::function<int(const RunError&)>& reportFailure);
 
+// Every mode but the editor and --load: its answer on standard output and standard error; the
+// exit status.
+int answerCommand(const Command& command, InputFile& input);
+// --load: the listing applied to surface.dat; the exit status.
+int loadListing(const Command& command, InputFile& input, FileSystem& files);
 // The exit status after a failed write of standard output with the error number `error`.
 int failedOutput(int error, int status);
 // Writes the output, flushes and closes standard output; the exit status.

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "command_line/arguments.h"
-#include "command_line/commands.h"
-#include "command_line/load_command.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "editor/surface.h"
@@ -49,22 +47,6 @@ std::unique_ptr<KeySource> makeKeySource(const Console* console, const StandardS
 std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
   if (console != nullptr) return std::make_unique<ConsoleDisplay>(*console);
   return std::make_unique<NoDisplay>();
-}
-
-int runOtherCommand(const Command& command) {
-  WindowsInputFile input;
-  Outcome outcome = runCommand(command, input);
-  std::fputs(outcome.errors.c_str(), stderr);
-  return finishOutput(outcome.output, outcome.status);
-}
-
-int runLoadCommand(const Command& command) {
-  WindowsInputFile input;
-  WindowsFileSystem files;
-  std::string errors;
-  const int status = runLoad(command.listing, command.verbose, input, files, errors);
-  std::fputs(errors.c_str(), stderr);
-  return finishOutput("", status);
 }
 
 // The report, then the plain line on standard error once the console is given back, so that
@@ -110,10 +92,13 @@ int startEditor(const StandardStreams& streams, TableUse use, int& outputFailure
 int main(int argc, char** argv) {
   const StandardStreams streams = openStandardStreams();
   Command command = parseArguments(argc, argv);
-  if (command.kind == Command::Kind::Mistake) return runOtherCommand(command);
-  if (!enterDirectory(command)) return 1;
-  if (command.kind == Command::Kind::Load) return runLoadCommand(command);
-  if (command.kind != Command::Kind::Edit) return runOtherCommand(command);
+  if (command.kind != Command::Kind::Mistake && !enterDirectory(command)) return 1;
+  if (command.kind != Command::Kind::Edit) {
+    WindowsInputFile input;
+    WindowsFileSystem files;
+    return command.kind == Command::Kind::Load ? loadListing(command, input, files)
+                                               : answerCommand(command, input);
+  }
   int status = 1;
   int outputFailure = 0;
   try {
