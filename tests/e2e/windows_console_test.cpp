@@ -260,4 +260,25 @@ TEST_F(WindowsConsoleTest, AFileRenamedOverTheTableIsFollowed) {
   EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
 }
 
+// The failure report on the console: a folder named surface.dat cannot be opened; the report
+// waits for a key, and the program ends with status 1 and the plain line on standard error.
+TEST_F(WindowsConsoleTest, AFailureIsReportedAndWaitsForAKey) {
+  std::filesystem::create_directory(surfacePath());
+  SessionOptions options = underWine(directory_.path());
+  options.standardError = directory_.path() / "errors";
+  PtySession session(options);
+  ASSERT_TRUE(session.waitForText(22, 1, "Hit any key to return to system", kWineStart))
+      << session.screenText();
+  EXPECT_EQ(session.rowText(20).find("Path/File access error in module SURFACE! at address "),
+            0U)
+      << session.rowText(20);
+  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+  std::this_thread::sleep_for(600ms);  // past the pause that throws typed keys away
+  session.send("x");
+  EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(1)) << session.screenText();
+  EXPECT_EQ(fileText(directory_.path() / "errors").rfind("surface: cannot open surface.dat: ", 0),
+            0U)
+      << fileText(directory_.path() / "errors");
+}
+
 }  // namespace
