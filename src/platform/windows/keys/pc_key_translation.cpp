@@ -67,7 +67,8 @@ std::uint8_t altCodeOf(std::uint8_t scanCode) {
 }  // namespace
 
 std::optional<KeyEvent> pcKeyOf(const KEY_EVENT_RECORD& key, const Cp437Characters& characters) {
-  if (!key.bKeyDown) return std::nullopt;
+  // Ctrl+Break is the break key through the console's event; its key event would be a second.
+  if (!key.bKeyDown || key.wVirtualKeyCode == VK_CANCEL) return std::nullopt;
   const Modifiers modifiers = modifiersOf(key.dwControlKeyState);
   for (const VirtualKey& coded : kCodedKeys) {
     if (coded.virtualKey != key.wVirtualKeyCode) continue;

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltGrTypesItsCharacter", 'Q', 0x10, L'@', kAltGr, KeyEvent{'@', 0x10}},
         KeyCase{"AccentedLetterInCodePage437", 0xDE, 0x28, L'\u00e9', 0, KeyEvent{0x82, 0x28}},
         KeyCase{"CharacterCodePage437HasNot", 'E', 0x12, L'\u20ac', kAltGr, std::nullopt},
+        KeyCase{"CtrlBreakIsLeftToItsEvent", VK_CANCEL, 0x46, L'\x03', LEFT_CTRL_PRESSED,
+                std::nullopt},
         KeyCase{"ShiftAlone", VK_SHIFT, 0x2A, 0, SHIFT_PRESSED, std::nullopt},
         KeyCase{"AltAlone", VK_MENU, 0x38, 0, kLeftAlt, std::nullopt},
         KeyCase{"Release", 'A', 0x1E, L'a', 0, std::nullopt, FALSE}),
