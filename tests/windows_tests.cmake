@@ -10,6 +10,7 @@ include(GoogleTest)
 
 add_executable(unit_tests ${PORTABLE_UNIT_TESTS}
   platform/windows/io/windows_file_system_test.cpp
+  platform/windows/keys/handle_key_source_test.cpp
   platform/windows/keys/pc_key_translation_test.cpp
   platform/windows/terminal/cp437_characters_test.cpp)
 target_include_directories(unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

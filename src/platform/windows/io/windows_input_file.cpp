@@ -22,8 +22,12 @@ SystemResult WindowsInputFile::open(const char* path, FileIdentity& opened) {
 
 // The handle's own file pointer carries the reads on: the file is read once, from its start.
 SystemResult WindowsInputFile::read(char* buffer, std::size_t size) {
+  return readHandle(handle_, buffer, size);
+}
+
+SystemResult readHandle(HANDLE handle, char* buffer, std::size_t size) {
   DWORD count = 0;
-  const BOOL done = ReadFile(handle_, buffer, static_cast<DWORD>(size), &count, nullptr);
+  const BOOL done = ReadFile(handle, buffer, static_cast<DWORD>(size), &count, nullptr);
   console_wait::endOnConsoleEnding();
   if (done) return {static_cast<int>(count), 0};
   const DWORD error = GetLastError();

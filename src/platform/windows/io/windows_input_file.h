@@ -4,6 +4,9 @@
 
 #include "surface_data/input_file.h"
 
+// One read of `handle` at its file pointer; a pipe whose writer has gone reads as ended.
+SystemResult readHandle(HANDLE handle, char* buffer, std::size_t size);
+
 // A file read with ReadFile: one opened by name as the file system opens one, or standard
 // input.
 class WindowsInputFile final : public InputFile {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "platform/windows/io/console_wait.h"
+#include "platform/windows/io/windows_input_file.h"
+#include "runtime/run_error.h"
 
 namespace {
 
@@ -22,15 +24,16 @@ void HandleKeySource::pause(std::chrono::milliseconds duration) {
   console_wait::sleepFor(duration);
 }
 
-// Reads the next block; false at the end of the input (a pipe's writer gone included) or
-// when it fails. An ending while the read waits cancels it and ends the program.
+// Reads the next block; false at the end of the input (a pipe's writer gone included). An
+// ending while the read waits cancels it and ends the program. An input that cannot be read
+// is a failure, not its end, so that no key still to come is silently lost.
 bool HandleKeySource::refill() {
-  DWORD count = 0;
-  const BOOL done = ReadFile(input_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &count,
-                             nullptr);
-  console_wait::endOnConsoleEnding();
-  if (!done || count == 0) return false;
+  SystemResult read = readHandle(input_, buffer_.data(), buffer_.size());
+  if (read.error != 0) {
+    throw RunError(ErrorCode::DeviceIoError, {"read", "standard input", -1, read.error});
+  }
+  if (read.value == 0) return false;
   next_ = 0;
-  end_ = count;
+  end_ = static_cast<std::size_t>(read.value);
   return true;
 }
