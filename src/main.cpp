@@ -22,22 +22,15 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminfo_entry.h"
-#include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
-#include "runtime/run_error.h"
 #include "shell_modes.h"
 
 namespace {
 
 bool terminalTooSmall(const Terminal& terminal) {
   const WindowSize size = terminal.windowSize();
-  if (size.holdsScreen()) return false;
-  std::fprintf(stderr,
-               "surface: needs a terminal of at least %d x %d, this one is %d x %d (a script "
-               "runs without one: redirect both standard input and output)\n",
-               kScreenColumns, kScreenRows, size.columns, size.rows);
-  return true;
+  return windowTooSmall("a terminal", size.columns, size.rows);
 }
 
 std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
@@ -51,17 +44,6 @@ std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
 std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& session) {
   if (terminal != nullptr) return std::make_unique<TerminalDisplay>(*terminal, session);
   return std::make_unique<NoDisplay>();
-}
-
-// The report, then the plain line on standard error once the terminal is given back, so that
-// the line shows below the report.
-ProgramEnd runEditor(Editor& editor, FailureReport& report, TerminalSession& session) {
-  return runToTheEnd(editor, report, [&](const RunError& error) {
-    int status = report.reportFailure(error);
-    session.restore();
-    PlainStream(STDERR_FILENO).write(diagnosticLine(error) + "\n");
-    return status;
-  });
 }
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure
@@ -94,7 +76,8 @@ ProgramEnd startEditor(TableUse use, int& outputFailure) {
                        outputIsTerminal && isatty(STDIN_FILENO),
                        [&editor] { editor.surfaceTable().close(); });
   if (terminal) session.take(terminal->descriptor(), terminal->modeBytes());
-  ProgramEnd end = runEditor(editor, report, session);
+  PlainStream standardError(STDERR_FILENO);
+  ProgramEnd end = runToTheEnd(editor, report, [&session] { session.restore(); }, standardError);
   outputFailure = standardOutput.failure();
   return end;
 }
@@ -109,8 +92,7 @@ int main(int argc, char** argv) {
   if (command.kind != Command::Kind::Edit) {
     PosixInputFile input;
     PosixFileSystem files;
-    return command.kind == Command::Kind::Load ? loadListing(command, input, files)
-                                               : answerCommand(command, input);
+    return runShellMode(command, input, files);
   }
   ProgramEnd end;
   int outputFailure = 0;

@@ -9,10 +9,17 @@
 
 #include "command_line/commands.h"
 #include "command_line/load_command.h"
+#include "console/screen_display.h"
 #include "runtime/diagnostic_line.h"
 
 ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
-                       const std::function<int(const RunError&)>& reportFailure) {
+                       const std::function<void()>& giveBack, PlainOutput& standardError) {
+  auto reportFailure = [&](const RunError& error) {
+    int status = report.reportFailure(error);
+    giveBack();
+    standardError.write(diagnosticLine(error) + "\n");
+    return status;
+  };
   try {
     try {
       editor.run();
@@ -39,6 +46,8 @@ int failedOutput(int error, int status) {
   return status == 0 ? 1 : status;
 }
 
+namespace {
+
 // The output written, flushed and standard output closed, so that no failed write goes unseen.
 int finishOutput(const std::string& output, int status) {
   errno = 0;
@@ -49,6 +58,8 @@ int finishOutput(const std::string& output, int status) {
   if (written) error = errno;
   return failedOutput(error == 0 ? EIO : error, status);
 }
+
+}  // namespace
 
 // -C DIR: every mode then works on DIR/surface.dat.
 bool enterDirectory(const Command& command) {
@@ -66,15 +77,23 @@ bool viewedTableExists(FileSystem& files) {
   return false;
 }
 
-int answerCommand(const Command& command, InputFile& input) {
+bool windowTooSmall(const char* what, int columns, int rows) {
+  if (columns >= kScreenColumns && rows >= kScreenRows) return false;
+  std::fprintf(stderr,
+               "surface: needs %s of at least %d x %d, this one is %d x %d (a script runs "
+               "without one: redirect both standard input and output)\n",
+               what, kScreenColumns, kScreenRows, columns, rows);
+  return true;
+}
+
+int runShellMode(const Command& command, InputFile& input, FileSystem& files) {
+  if (command.kind == Command::Kind::Load) {
+    std::string errors;
+    const int status = runLoad(command.listing, command.verbose, input, files, errors);
+    std::fputs(errors.c_str(), stderr);
+    return finishOutput("", status);
+  }
   Outcome outcome = runCommand(command, input);
   std::fputs(outcome.errors.c_str(), stderr);
   return finishOutput(outcome.output, outcome.status);
-}
-
-int loadListing(const Command& command, InputFile& input, FileSystem& files) {
-  std::string errors;
-  const int status = runLoad(command.listing, command.verbose, input, files, errors);
-  std::fputs(errors.c_str(), stderr);
-  return finishOutput("", status);
 }

@@ -19,22 +19,15 @@
 #include "platform/windows/keys/handle_key_source.h"
 #include "platform/windows/terminal/console.h"
 #include "platform/windows/terminal/console_display.h"
-#include "runtime/diagnostic_line.h"
 #include "runtime/failure_report.h"
 #include "runtime/program_end.h"
-#include "runtime/run_error.h"
 #include "shell_modes.h"
 
 namespace {
 
 bool consoleTooSmall(const Console& console) {
   const ConsoleWindow window = console.window();
-  if (window.holdsScreen()) return false;
-  std::fprintf(stderr,
-               "surface: needs a console window of at least %d x %d, this one is %d x %d (a "
-               "script runs without one: redirect both standard input and output)\n",
-               kScreenColumns, kScreenRows, window.columns, window.rows);
-  return true;
+  return windowTooSmall("a console window", window.columns, window.rows);
 }
 
 std::unique_ptr<KeySource> makeKeySource(const Console* console, const StandardStreams& streams) {
@@ -47,18 +40,6 @@ std::unique_ptr<KeySource> makeKeySource(const Console* console, const StandardS
 std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
   if (console != nullptr) return std::make_unique<ConsoleDisplay>(*console);
   return std::make_unique<NoDisplay>();
-}
-
-// The report, then the plain line on standard error once the console is given back, so that
-// the line shows below the report.
-int runEditor(Editor& editor, FailureReport& report, ConsoleSession& session,
-              HANDLE standardError) {
-  return runToTheEnd(editor, report, [&](const RunError& error) {
-    int status = report.reportFailure(error);
-    session.restore();
-    HandleStream(standardError).write(diagnosticLine(error) + "\n");
-    return status;
-  }).exitStatus;
 }
 
 // Everything is made, and the handler installed, before the console is taken: a failure up
@@ -82,7 +63,9 @@ int startEditor(const StandardStreams& streams, TableUse use, int& outputFailure
                        streams.outputIsConsole && streams.inputIsConsole,
                        [&editor] { editor.surfaceTable().close(); });
   if (console) session.take(console->input(), console->output());
-  const int status = runEditor(editor, report, session, streams.error);
+  HandleStream standardError(streams.error);
+  const int status =
+      runToTheEnd(editor, report, [&session] { session.restore(); }, standardError).exitStatus;
   outputFailure = standardOutput.failure();
   return status;
 }
@@ -96,8 +79,7 @@ int main(int argc, char** argv) {
   if (command.kind != Command::Kind::Edit) {
     WindowsInputFile input;
     WindowsFileSystem files;
-    return command.kind == Command::Kind::Load ? loadListing(command, input, files)
-                                               : answerCommand(command, input);
+    return runShellMode(command, input, files);
   }
   int status = 1;
   int outputFailure = 0;

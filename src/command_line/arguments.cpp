@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/printable_text.h"
+
 namespace {
 
 using Operand = OptionDescription::Operand;
@@ -94,15 +96,6 @@ const KnownOption* optionWithValue(int value) {
   return nullptr;
 }
 
-
-// Built by appending: "'" + a moved string makes GCC 12 at -O3 warn of an overlapping copy.
-std::string quoted(std::string_view text) {
-  std::string result = "'";
-  result += text;
-  result += '\'';
-  return result;
-}
-
 Command mistake(std::string what) {
   Command command;
   command.kind = Command::Kind::Mistake;
@@ -115,11 +108,11 @@ Command mistake(std::string what) {
 // optopt then names.
 Command refusal(int result, char* const* arguments) {
   if (result == ':' && optopt == 'C') return mistake("option '-C' (--directory) needs a directory");
-  if (optopt == 0) return mistake("unrecognised option " + quoted(arguments[optind - 1]));
+  if (optopt == 0) return mistake("unrecognised option " + quotedText(arguments[optind - 1]));
   if (const KnownOption* option = optionWithValue(optopt); option != nullptr) {
     return mistake("option '" + optionName(option->description) + "' takes no value");
   }
-  return mistake("unrecognised option " + quoted(std::string{'-', static_cast<char>(optopt)}));
+  return mistake("unrecognised option " + quotedText(std::string{'-', static_cast<char>(optopt)}));
 }
 
 // The mode an option asks for, or Edit for one that goes with a mode (-v, --view, -C).
@@ -165,7 +158,7 @@ Command takeOperands(Command command, int count, char* const* arguments,
     if (slot != nullptr && given != nullptr) *slot = given;
     return command;
   }
-  std::string extra = "unexpected argument " + quoted(arguments[first]);
+  std::string extra = "unexpected argument " + quotedText(arguments[first]);
   switch (command.kind) {
     case Command::Kind::Dump:
       return mistake(extra + ": --dump lists one FILE");

@@ -65,3 +65,12 @@ std::string printableText(std::string_view bytes) {
   }
   return text;
 }
+
+// Built by appending: GCC 12 at -O3 takes "'" + a moved string for an overlapping copy and warns
+// (-Wrestrict), which fails a release build with -Werror.
+std::string quotedText(std::string_view bytes) {
+  std::string text = "'";
+  text += printableText(bytes);
+  text += '\'';
+  return text;
+}

@@ -8,3 +8,6 @@
 // forms) and every byte that is not valid UTF-8 as \xNN, so that no byte of it can act on the
 // terminal the message is read on.
 std::string printableText(std::string_view bytes);
+
+// The same between single quotes, as messages name what they refuse.
+std::string quotedText(std::string_view bytes);

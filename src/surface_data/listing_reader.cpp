@@ -41,16 +41,6 @@ std::optional<std::uint64_t> wholeNumber(std::string_view field) {
   return error == std::errc::result_out_of_range ? kTooLarge : value;
 }
 
-// A field as a message shows it: quoted, and printable, so that a binary file given by mistake
-// cannot disturb the terminal. Built by appending: GCC 12 at -O3 takes "'" + a moved string for
-// an overlapping copy and warns (-Wrestrict), which fails a release build with -Werror.
-std::string quoted(std::string_view field) {
-  std::string text = "'";
-  text += printableText(field);
-  text += '\'';
-  return text;
-}
-
 std::optional<std::uint8_t> materialNamed(std::string_view name) {
   for (const SurfaceType& type : kSurfaceTypes) {
     if (type.helpName == name) return type.number;
@@ -76,13 +66,13 @@ ParsedLine parseValue(int tile, std::string_view value, std::string_view& rest) 
   if (value.empty()) return problem("no material after the tile");
   if (value != "byte") {
     std::optional<std::uint8_t> material = materialNamed(value);
-    if (!material) return problem("unknown material " + quoted(value));
+    if (!material) return problem("unknown material " + quotedText(value));
     return {Entry{tile, *material}, {}};
   }
   std::string_view number = takeField(rest);
   if (number.empty()) return problem("no number after 'byte'");
   std::optional<std::uint64_t> byte = wholeNumber(number);
-  if (!byte) return problem("'byte' needs a number 0-255, not " + quoted(number));
+  if (!byte) return problem("'byte' needs a number 0-255, not " + quotedText(number));
   if (*byte > 255) return problem("byte " + std::string(number) + " is outside 0-255");
   return {Entry{tile, static_cast<std::uint8_t>(*byte)}, {}};
 }
@@ -91,13 +81,15 @@ ParsedLine parseLine(std::string_view rest) {
   std::string_view first = takeField(rest);
   if (first.empty() || first.front() == '#') return {};
   std::optional<std::uint64_t> tile = wholeNumber(first);
-  if (!tile) return problem("expected a tile number, found " + quoted(first));
+  if (!tile) return problem("expected a tile number, found " + quotedText(first));
   if (*tile >= kTileCount)
     return problem("tile " + std::string(first) + " is outside 0-" +
                    std::to_string(kTileCount - 1));
   ParsedLine parsed = parseValue(static_cast<int>(*tile), takeField(rest), rest);
   std::string_view extra = takeField(rest);
-  if (parsed.entry && !extra.empty()) return problem("unexpected " + quoted(extra) + " at the end");
+  if (parsed.entry && !extra.empty()) {
+    return problem("unexpected " + quotedText(extra) + " at the end");
+  }
   return parsed;
 }
 

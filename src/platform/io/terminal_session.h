@@ -1,13 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-// Why the program cannot start; told on standard error before the terminal is taken.
-class StartFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "runtime/start_failure.h"
 
 // What the session writes to the terminal: on taking it (and again on a resume), on giving it
 // back, and after that on a terminating signal, to leave the cursor below the screen.

@@ -2,13 +2,7 @@
 
 #include <windows.h>
 
-#include <stdexcept>
-
-// Why the program cannot start; told on standard error before the console is taken.
-class StartFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "runtime/start_failure.h"
 
 // The program's one hold on process-wide state: the console control handler, the wake-up
 // event of the wait (console_wait) it sets, and the console while it is taken. One exists at
