@@ -145,13 +145,7 @@ void KeyDecoder::noteEmptyInput(Clock::time_point now) {
   if (now >= *deadline()) decodePending(true);
 }
 
-std::optional<KeyEvent> KeyDecoder::next() {
-  if (keyCount_ == 0) return std::nullopt;
-  KeyEvent key = keys_[firstKey_];
-  firstKey_ = (firstKey_ + 1) % keyCapacity;
-  --keyCount_;
-  return key;
-}
+std::optional<KeyEvent> KeyDecoder::next() { return keys_.take(); }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
   if (pendingLength_ == 0 || !emptySince_) return std::nullopt;
@@ -160,8 +154,7 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::reset() {
-  firstKey_ = 0;
-  keyCount_ = 0;
+  keys_.clear();
   pendingLength_ = 0;
   emptySince_.reset();
   lateRestLength_ = 0;
@@ -177,7 +170,7 @@ void KeyDecoder::decodePending(bool timeIsUp) {
     Step step = decodeStep(table_, eraseCharacter_,
                            {pending_.data() + start, pendingLength_ - start}, timeIsUp);
     if (step.length == 0) break;
-    if (step.key) push(*step.key);
+    if (step.key) keys_.push(*step.key);
     if (step.stalledAt) {
       std::size_t from = start + *step.stalledAt;
       lateRestLength_ = std::min(start + step.length - from, lateRest_.size());
@@ -219,10 +212,4 @@ void KeyDecoder::shortenOverlongSequence() {
   }
   pending_[introducer + 1] = '?';
   pendingLength_ = introducer + 2;
-}
-
-void KeyDecoder::push(KeyEvent key) {
-  if (keyCount_ == keyCapacity) return;
-  keys_[(firstKey_ + keyCount_) % keyCapacity] = key;
-  ++keyCount_;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/key_queue.h"
 #include "console/key_source.h"
 #include "platform/keys/key_table.h"
 
@@ -39,26 +40,23 @@ class KeyDecoder {
   void noteEmptyInput(Clock::time_point now);
   // The oldest decoded key.
   std::optional<KeyEvent> next();
-  bool hasKey() const { return keyCount_ > 0; }
+  bool hasKey() const { return keys_.size() > 0; }
   // Whether bytes of an incomplete sequence wait for the rest.
   bool holdsSequence() const { return pendingLength_ > 0; }
   // When the incomplete sequence is settled if the input stays empty, once its wait has begun.
   std::optional<Clock::time_point> deadline() const;
   // How many more bytes can be fed without losing a key.
-  std::size_t room() const { return keyCapacity - keyCount_ - pendingLength_; }
+  std::size_t room() const { return keys_.room() - pendingLength_; }
   void reset();
 
  private:
   void decodePending(bool timeIsUp);
   bool dropsAsLateRest(char byte);
   void shortenOverlongSequence();
-  void push(KeyEvent key);
 
   KeyTable table_;
   std::uint8_t eraseCharacter_;
-  std::array<KeyEvent, keyCapacity> keys_{};
-  std::size_t firstKey_ = 0;
-  std::size_t keyCount_ = 0;
+  KeyQueue<keyCapacity> keys_;
   std::array<char, sequenceCapacity> pending_{};
   std::size_t pendingLength_ = 0;
   std::optional<Clock::time_point> emptySince_;

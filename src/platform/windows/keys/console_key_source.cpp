@@ -9,24 +9,19 @@
 // key.
 std::optional<KeyEvent> ConsoleKeySource::takeKey() {
   console_wait::endOnConsoleEnding();
-  if (count_ == 0) readAvailable();
-  if (count_ == 0) return std::nullopt;
-  KeyEvent key = waiting_[first_];
-  first_ = (first_ + 1) % waiting_.size();
-  --count_;
-  return key;
+  if (waiting_.size() == 0) readAvailable();
+  return waiting_.take();
 }
 
 bool ConsoleKeySource::keyWaiting() {
-  if (count_ == 0) readAvailable();
-  return count_ > 0;
+  if (waiting_.size() == 0) readAvailable();
+  return waiting_.size() > 0;
 }
 
 // The console's input is signalled for any event (focus, mouse, a size change), which is
 // read and dropped here, so that the next wait sleeps again.
 void ConsoleKeySource::waitForKey() {
-  if (count_ == 0) readAvailable();
-  if (count_ > 0) return;
+  if (keyWaiting()) return;
   console_wait::await(input_, INFINITE);
   readAvailable();
 }
@@ -34,7 +29,7 @@ void ConsoleKeySource::waitForKey() {
 void ConsoleKeySource::discardWaiting() {
   FlushConsoleInputBuffer(input_);
   console_wait::takeBreakKey();
-  count_ = 0;
+  waiting_.clear();
 }
 
 void ConsoleKeySource::pause(std::chrono::milliseconds duration) {
@@ -43,11 +38,11 @@ void ConsoleKeySource::pause(std::chrono::milliseconds duration) {
 
 // Reads only as many events as there is room for keys, each repeat of a held key its own.
 void ConsoleKeySource::readAvailable() {
-  if (console_wait::takeBreakKey()) push(KeyEvent{0, 0});
+  if (console_wait::takeBreakKey()) waiting_.push(KeyEvent{0, 0});
   DWORD ready = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &ready) || ready == 0) return;
-  const std::size_t room = waiting_.size() - count_;
-  DWORD wanted = static_cast<DWORD>(std::min<std::size_t>({ready, records_.size(), room}));
+  DWORD wanted =
+      static_cast<DWORD>(std::min<std::size_t>({ready, records_.size(), waiting_.room()}));
   DWORD read = 0;
   if (wanted == 0 || !ReadConsoleInputW(input_, records_.data(), wanted, &read)) return;
   for (DWORD index = 0; index < read; ++index) {
@@ -55,14 +50,7 @@ void ConsoleKeySource::readAvailable() {
     const KEY_EVENT_RECORD& record = records_[index].Event.KeyEvent;
     std::optional<KeyEvent> key = pcKeyOf(record, characters_);
     for (WORD repeat = 0; key && repeat < std::max<WORD>(record.wRepeatCount, 1); ++repeat) {
-      push(*key);
+      waiting_.push(*key);
     }
   }
-}
-
-// A key beyond the room is dropped, as a full PC keyboard buffer drops it.
-void ConsoleKeySource::push(KeyEvent key) {
-  if (count_ == waiting_.size()) return;
-  waiting_[(first_ + count_) % waiting_.size()] = key;
-  ++count_;
 }

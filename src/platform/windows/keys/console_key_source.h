@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "console/key_queue.h"
 #include "console/key_reading.h"
 #include "console/key_source.h"
 #include "platform/windows/terminal/cp437_characters.h"
@@ -26,12 +27,9 @@ class ConsoleKeySource : public KeySource {
  private:
   // Moves what the console has ready, if anything, into the keys waiting.
   void readAvailable();
-  void push(KeyEvent key);
 
   HANDLE input_;
   Cp437Characters characters_;
   std::array<INPUT_RECORD, 64> records_{};
-  std::array<KeyEvent, 256> waiting_{};
-  std::size_t first_ = 0;
-  std::size_t count_ = 0;
+  KeyQueue<256> waiting_;
 };
