@@ -1,10 +1,10 @@
 #include "editor_driver.h"
 
-#include <algorithm>
 #include <string>
 
 #include "harness/terminal_keys.h"
 #include "platform/render/attribute_sequence.h"
+#include "support/editor_screen.h"
 #include "surface_data/table_geometry.h"
 
 namespace {
@@ -15,12 +15,6 @@ bool highlighted(const CellLook& cell) {
   return cell.backgroundEntry == palette256EntryOf(kGreen);
 }
 constexpr const char* kTitle = "TARNO SURFACE EDITOR 1.1 by KESTRAVIN";
-
-// A tile number as its label shows it: right-aligned in four characters.
-std::string tileLabel(int tile) {
-  const std::string number = std::to_string(tile);
-  return std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number;
-}
 
 // A printed number, a blank on each side, at the start of the six-character box.
 std::string boxText(int tile) {

@@ -52,25 +52,6 @@ TerminalScreen emulatorScreen(VTerm* terminal, const CursorLook& cursor) {
       frame.cells.push_back(emulatorCell(terminal, row, column));
     }
   }
-  VTermState* state = vterm_obtain_state(terminal);
-  VTermValue foreground, background, bold, blink, reverse;
-  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
-  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
-  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
-  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
-  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
-  vterm_state_convert_color_to_rgb(state, &foreground.color);
-  vterm_state_convert_color_to_rgb(state, &background.color);
-  frame.pen.foreground = rgbOf(reverse.boolean ? background.color : foreground.color);
-  frame.pen.background = rgbOf(reverse.boolean ? foreground.color : background.color);
-  frame.pen.bold = bold.boolean;
-  frame.pen.blink = blink.boolean;
-  VTermColor defaultForeground;
-  VTermColor defaultBackground;
-  vterm_state_get_default_colors(state, &defaultForeground, &defaultBackground);
-  vterm_state_convert_color_to_rgb(state, &defaultForeground);
-  vterm_state_convert_color_to_rgb(state, &defaultBackground);
-  frame.resetPen = {rgbOf(defaultForeground), rgbOf(defaultBackground), false, false};
   const VTermPos position = cursorPosition(terminal);
   frame.cursorRow = position.row + 1;
   frame.cursorColumn = position.col + 1;

@@ -14,5 +14,5 @@ struct CursorLook {
 // One cell of the emulator's screen as it shows; rows and columns are 1-based.
 CellLook emulatorCell(VTerm* terminal, int row, int column);
 
-// What the emulator shows, with its pen and cursor.
+// What the emulator shows, with its cursor.
 TerminalScreen emulatorScreen(VTerm* terminal, const CursorLook& cursor);

@@ -8,10 +8,8 @@
 #include <array>
 #include <chrono>
 #include <clocale>
-#include <cwchar>
 #include <fstream>
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,9 +41,8 @@ const std::array<wchar_t, 256>& wideCharacters() {
   static const std::array<wchar_t, 256> characters = [] {
     std::array<wchar_t, 256> wide{};
     for (int code = 0; code < 256; ++code) {
-      const std::string glyph(cp437Glyph(static_cast<std::uint8_t>(code), GlyphMode::Utf8));
-      std::mbstate_t state{};
-      std::mbrtowc(&wide[static_cast<std::size_t>(code)], glyph.data(), glyph.size(), &state);
+      wide[static_cast<std::size_t>(code)] =
+          static_cast<wchar_t>(cp437Character(static_cast<std::uint8_t>(code)));
     }
     return wide;
   }();

@@ -8,19 +8,12 @@
 
 namespace {
 
-char32_t decodedGlyph(std::string_view glyph) {
-  const auto byte = [&glyph](std::size_t at) { return static_cast<char32_t>(glyph[at] & 0xFF); };
-  if (glyph.size() == 1) return byte(0);
-  if (glyph.size() == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-}
-
 // The PC character each shown character is; blanks alike show as the blank.
 const std::map<char32_t, std::uint8_t>& pcCharacters() {
   static const std::map<char32_t, std::uint8_t> characters = [] {
     std::map<char32_t, std::uint8_t> found;
     for (int code = 0; code < 256; ++code) {
-      found.emplace(decodedGlyph(cp437Glyph(static_cast<std::uint8_t>(code), GlyphMode::Utf8)),
+      found.emplace(cp437Character(static_cast<std::uint8_t>(code)),
                     static_cast<std::uint8_t>(code));
     }
     found[U' '] = ' ';

@@ -1,6 +1,5 @@
 #include "reference_replay.h"
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,8 +21,8 @@
 #include "support/temp_directory.h"
 #include "timed_terminal.h"
 
-// Last: term.h defines macros with everyday names.
-#include <term.h>
+// Last: it brings term.h, which defines macros with everyday names.
+#include "support/loaded_terminfo.h"
 
 namespace {
 
@@ -70,16 +69,9 @@ class PtySink {
 // The sequences the editor has in the bench's terminal, read as it reads them.
 const TerminalSequences& xterm256Sequences() {
   static const TerminalSequences sequences = [] {
-    const int nullDevice = open("/dev/null", O_WRONLY);
-    int error = 0;
-    TERMINAL* previous = set_curterm(nullptr);
-    if (setupterm("xterm-256color", nullDevice, &error) != 0) {
-      throw std::runtime_error("no terminfo entry for xterm-256color");
-    }
-    close(nullDevice);
-    TerminalSequences built = buildTerminalSequences(terminfoOrXtermCapability);
-    del_curterm(set_curterm(previous));
-    return built;
+    const LoadedTerminfo entry("xterm-256color");
+    if (!entry.loaded()) throw std::runtime_error("no terminfo entry for xterm-256color");
+    return buildTerminalSequences(terminfoOrXtermCapability);
   }();
   return sequences;
 }

@@ -23,24 +23,12 @@ struct CellLook {
 // A blank shows only its background; any other cell shows all it has.
 bool looksAlike(const CellLook& a, const CellLook& b);
 
-// The colours and attributes the terminal writes the next character with.
-struct Pen {
-  Rgb foreground;
-  Rgb background;
-  bool bold = false;
-  bool blink = false;
-};
-
 // What a terminal shows at one moment, with the state that shapes the next update.
 // Rows and columns are 1-based.
 struct TerminalScreen {
   int rows = 0;
   int columns = 0;
   std::vector<CellLook> cells;  // row by row
-  Pen pen;
-  // What an SGR reset ("\e[m") leaves the pen: the terminal's default colours (by default the
-  // emulator's the bench reads screens from).
-  Pen resetPen{{240, 240, 240}, {0, 0, 0}, false, false};
   int cursorRow = 1;
   int cursorColumn = 1;
   bool cursorVisible = true;

@@ -20,20 +20,17 @@ class ScreenHash {
   void add(Rgb colour) {
     add(static_cast<std::uint64_t>(colour.red) << 16 | colour.green << 8 | colour.blue);
   }
-  void add(const Pen& pen) {
-    add(pen.foreground);
-    add(pen.background);
-    add(static_cast<std::uint64_t>(pen.bold) << 1 | static_cast<std::uint64_t>(pen.blink));
-  }
   void add(const TerminalScreen& frame) {
     add(static_cast<std::uint64_t>(frame.rows) << 32 | static_cast<std::uint64_t>(frame.columns));
     for (const CellLook& cell : frame.cells) {
       for (const char32_t c : cell.characters) add(c);
       add(static_cast<std::uint64_t>(cell.width));
-      add(Pen{cell.foreground, cell.background, cell.bold, cell.blink});
+      add(cell.foreground);
+      add(cell.background);
+      add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.foregroundEntry)) << 32 |
+          static_cast<std::uint32_t>(cell.backgroundEntry));
+      add(static_cast<std::uint64_t>(cell.bold) << 1 | static_cast<std::uint64_t>(cell.blink));
     }
-    add(frame.pen);
-    add(frame.resetPen);
     add(static_cast<std::uint64_t>(frame.cursorRow) << 32 |
         static_cast<std::uint64_t>(frame.cursorColumn));
     add(static_cast<std::uint64_t>(frame.cursorVisible) << 16 |

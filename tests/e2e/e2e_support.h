@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "runtime/failure_report.h"
 #include "support/temp_directory.h"
 #include "support/byte_files.h"
+#include "support/editor_screen.h"
 #include "surface_data/table_geometry.h"
 
 // Why a program cannot run as the harness's other user in `directory`, or nothing when it
@@ -56,13 +56,6 @@ inline SessionOptions editorAsAnotherUserIn(const std::filesystem::path& directo
   options.command = {copy.string()};
   options.unprivileged = true;
   return options;
-}
-
-// A tile number as the page shows it: right-aligned in four cells.
-inline std::string tileLabel(int tile) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%4d", tile);
-  return text;
 }
 
 // Waits for the start-up screen: the title and the box showing tile 0.

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "e2e_support.h"
@@ -26,11 +25,6 @@ class HarnessTest : public ::testing::Test {
     options.command = {"/bin/sh", "-c", script};
     options.workingDirectory = directory_.path();
     return options;
-  }
-
-  std::string fileText(const std::string& name) {
-    std::ifstream in(directory_.path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   void writeText(const std::string& name, const std::string& text) {
@@ -233,8 +227,8 @@ TEST_F(HarnessTest, StandardStreamsFromAndToFiles) {
   options.standardError = "errors";
   PtySession session(options);
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
-  EXPECT_EQ(fileText("output"), "out:hello\n");
-  EXPECT_EQ(fileText("errors"), "err\n");
+  EXPECT_EQ(fileText(directory_.path() / "output"), "out:hello\n");
+  EXPECT_EQ(fileText(directory_.path() / "errors"), "err\n");
   EXPECT_EQ(session.rowText(1), "tty");
 }
 

@@ -2,9 +2,6 @@
 // input, and standard output checked for every mode.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "e2e_support.h"
 #include "surface_data/table_geometry.h"
 
@@ -16,13 +13,8 @@ namespace fs = std::filesystem;
 class OptionsTest : public ::testing::Test {
  protected:
   fs::path path(const char* name) const { return directory_.path() / name; }
-
-  std::string fileText(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  // A file of the test's directory, as text.
+  std::string fileText(const char* name) const { return ::fileText(path(name)); }
 
   // The program with these arguments, without a terminal: its keys or listing from `input`.
   ProcessEnd runHeadless(std::vector<std::string> arguments, const char* input = "",

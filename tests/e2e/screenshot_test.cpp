@@ -24,13 +24,6 @@ bool updating() {
   return update != nullptr && std::string(update) == "1";
 }
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The first line where the two texts differ, both versions of it, for the failure message.
 std::string firstDifference(const std::string& committed, const std::string& shown) {
   std::istringstream a(committed), b(shown);

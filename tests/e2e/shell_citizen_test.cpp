@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -17,13 +16,8 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   std::filesystem::path path(const char* name) const { return directory_.path() / name; }
-
-  std::string fileText(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  // A file of the test's directory, as text.
+  std::string fileText(const char* name) const { return ::fileText(path(name)); }
 
   // The program with these arguments, its standard output and error going to files.
   SessionOptions withArguments(std::vector<std::string> arguments) const {

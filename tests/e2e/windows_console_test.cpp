@@ -3,8 +3,6 @@
 // the emulator is what a Windows console window shows. The program and Wine are named by the
 // environment: SURFACE_WINDOWS_BINARY, SURFACE_WINE and WINEPREFIX.
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,11 +36,6 @@ SessionOptions underWine(const std::filesystem::path& directory,
   options.environment["WINEDEBUG"] = "-all";
   options.pcPalette = true;
   return options;
-}
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Runs the program with standard input and output redirected to files, as a script does.
@@ -146,7 +139,8 @@ TEST_F(WindowsConsoleTest, CtrlCAtTheGoToPromptIsTheBreakKey) {
   ASSERT_TRUE(session.waitUntil([&] {
     return session.screenText().find("Hit any key to return to system") != std::string::npos;
   })) << session.screenText();
-  std::this_thread::sleep_for(600ms);  // past the pause that throws typed keys away
+  // Past the pause that throws typed keys away.
+  std::this_thread::sleep_for(FailureReport::kPause + 100ms);
   session.send("x");
   EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
 }
@@ -172,7 +166,7 @@ TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
 // The shell modes write what the Linux binary writes, byte for byte, and a dump loaded
 // elsewhere makes the same file.
 TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
-  std::vector<unsigned char> bytes(7000);
+  std::vector<unsigned char> bytes(kTileCount + 856);  // bytes past the tiles too
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 23);
   writeFile(surfacePath(), bytes);
   std::vector<std::string> dump = underWine(directory_.path(), {"--dump"}).command;
@@ -189,7 +183,7 @@ TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
                           elsewhere.path() / "out"),
             ProcessEnd::exited(0))
       << fileText(elsewhere.path() / "errors");
-  const std::vector<unsigned char> firstTiles(bytes.begin(), bytes.begin() + 6144);
+  const std::vector<unsigned char> firstTiles(bytes.begin(), bytes.begin() + kTileCount);
   EXPECT_EQ(readFile(elsewhere.path() / "surface.dat"), firstTiles);
 }
 
@@ -250,7 +244,7 @@ TEST_F(WindowsConsoleTest, AFileRenamedOverTheTableIsFollowed) {
   writeFile(directory_.path() / "new.dat", std::vector<unsigned char>{9, 9});
   std::filesystem::rename(directory_.path() / "new.dat", surfacePath());
   session.sendKeys({Key::PageDown});
-  ASSERT_TRUE(session.waitForText(2, 1, " 128")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(2, 1, tileLabel(kTilesPerPage))) << session.screenText();
   session.sendKeys({Key::PageUp});
   ASSERT_TRUE(session.waitForText(2, 5, "ice   ")) << session.screenText();
   session.send("5");
@@ -273,7 +267,8 @@ TEST_F(WindowsConsoleTest, AFailureIsReportedAndWaitsForAKey) {
             0U)
       << session.rowText(20);
   ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
-  std::this_thread::sleep_for(600ms);  // past the pause that throws typed keys away
+  // Past the pause that throws typed keys away.
+  std::this_thread::sleep_for(FailureReport::kPause + 100ms);
   session.send("x");
   EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(1)) << session.screenText();
   EXPECT_EQ(fileText(directory_.path() / "errors").rfind("surface: cannot open surface.dat: ", 0),

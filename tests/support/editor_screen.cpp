@@ -1,5 +1,6 @@
 #include "support/editor_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,12 +20,13 @@ constexpr std::array<const char*, 15> kMaterialLabels{
     "snow  ", "ice   ", "leaves", "cloth ", "plant ", "goo   ", "lava  ",
 };
 
-std::string rightAligned(int number, std::size_t width) {
-  const std::string digits = std::to_string(number);
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 }  // namespace
+
+std::string tileLabel(int tile) {
+  std::string label = std::to_string(tile);
+  label.insert(0, 4 - std::min<std::size_t>(4, label.size()), ' ');
+  return label;
+}
 
 const char* materialLabel(unsigned char byte) {
   return byte < kMaterialLabels.size() ? kMaterialLabels[byte] : kMaterialLabels[0];
@@ -36,7 +38,7 @@ ExpectedScreen editorScreen(const EditorModel& model) {
   screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
   for (int cell = 0; cell < kTilesPerPage; ++cell) {
     const int tile = model.page * kTilesPerPage + cell;
-    screen.put(labelRow(cell / 8), labelColumn(cell % 8) - 4, rightAligned(tile, 4), kTileLabel);
+    screen.put(labelRow(cell / 8), labelColumn(cell % 8) - 4, tileLabel(tile), kTileLabel);
     screen.put(labelRow(cell / 8), labelColumn(cell % 8), materialLabel(model.tileByte(tile)),
                kLightGreyOnBlack);
   }

@@ -40,3 +40,11 @@ std::string_view cp437Glyph(std::uint8_t code, GlyphMode mode) {
   if (code > 127) return kHighGlyphs[code - 128];
   return kAsciiGlyphs.substr(code, 1);
 }
+
+char32_t cp437Character(std::uint8_t code, GlyphMode mode) {
+  const std::string_view glyph = cp437Glyph(code, mode);
+  const auto byte = [&glyph](std::size_t at) { return static_cast<char32_t>(glyph[at] & 0xFF); };
+  if (glyph.size() == 1) return byte(0);
+  if (glyph.size() == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+}

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "harness/pc_palette.h"
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -48,6 +50,18 @@ VTerm* newEmulator(int rows, int columns, void (*reply)(const char*, std::size_t
   vterm_screen_set_callbacks(screen, &callbacks, user);
   vterm_screen_reset(screen, 1);
   return terminal;
+}
+
+void setPcPalette(VTerm* terminal) {
+  VTermState* state = vterm_obtain_state(terminal);
+  // ANSI counts red as 1 and blue as 4, the PC the other way round: the swap is its own inverse.
+  for (int ansi = 0; ansi < static_cast<int>(kPcPalette.size()); ++ansi) {
+    const int pcColour = (ansi & 0b1010) | (ansi & 1) << 2 | (ansi & 4) >> 2;
+    const Rgb& pc = kPcPalette[static_cast<std::size_t>(pcColour)];
+    VTermColor colour;
+    vterm_color_rgb(&colour, pc.red, pc.green, pc.blue);
+    vterm_state_set_palette_color(state, ansi, &colour);
+  }
 }
 
 VTermPos cursorPosition(VTerm* terminal) {

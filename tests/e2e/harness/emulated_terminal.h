@@ -25,5 +25,8 @@ PtyPair openSizedPty(int rows, int columns);
 VTerm* newEmulator(int rows, int columns, void (*reply)(const char*, std::size_t, void*),
                    const VTermScreenCallbacks& callbacks, void* user);
 
+// Makes the emulator's 16 numbered colours the PC's, each at its ANSI number.
+void setPcPalette(VTerm* terminal);
+
 // Where the emulator's cursor is, 0-based.
 VTermPos cursorPosition(VTerm* terminal);

@@ -95,15 +95,8 @@ PtySession::PtySession(const SessionOptions& options)
   terminal_ = newEmulator(rows_, columns_, TerminalCallbacks::reply, kScreenCallbacks, this);
   screen_ = vterm_obtain_screen(terminal_);
   if (options.pcPalette) {
+    setPcPalette(terminal_);
     VTermState* state = vterm_obtain_state(terminal_);
-    // The numbered colours count red as 1 and blue as 4; the PC's the other way round.
-    for (int index = 0; index < static_cast<int>(kPcPalette.size()); ++index) {
-      const int pcColour = (index & 0b1010) | (index & 1) << 2 | (index & 4) >> 2;
-      VTermColor colour;
-      const Rgb& pc = kPcPalette[pcColour];
-      vterm_color_rgb(&colour, pc.red, pc.green, pc.blue);
-      vterm_state_set_palette_color(state, index, &colour);
-    }
     // The default colours, which a reset gives, are the console's: light grey on black.
     VTermColor grey;
     VTermColor black;

@@ -13,10 +13,11 @@
 #include "command_line/table_dump.h"
 #include "support/byte_files.h"
 #include "support/temp_directory.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
-constexpr std::size_t kLimit = 6144;
+constexpr std::size_t kLimit = kTileCount;
 
 // The head of a file as --dump reads it.
 FileHead headOf(const std::string& path) {

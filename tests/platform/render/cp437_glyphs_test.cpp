@@ -74,4 +74,17 @@ TEST(Cp437GlyphsTest, AsciiFallbackIsOnePrintableLookAlike) {
   }
 }
 
+// The character of a code is its glyph's, in either mode.
+TEST(Cp437GlyphsTest, TheCharacterOfACodeIsItsGlyph) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(static_cast<long>(cp437Character(byte)),
+              decodeSingleCodePoint(cp437Glyph(byte, GlyphMode::Utf8)))
+        << "code " << code;
+    EXPECT_EQ(cp437Character(byte, GlyphMode::Ascii),
+              static_cast<char32_t>(cp437Glyph(byte, GlyphMode::Ascii)[0]))
+        << "code " << code;
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/terminal/terminfo_sequences.h"
 #include "support/editor_screen.h"
 #include "support/loaded_terminfo.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ class FrameMaker {
     model.page = below(kPageCount);
     model.row = below(16);
     model.column = below(8);
-    model.file.resize(static_cast<std::size_t>(below(7000)));
+    // Any length up to past the tiles.
+    model.file.resize(static_cast<std::size_t>(below(kTileCount + 856)));
     for (unsigned char& byte : model.file) byte = static_cast<unsigned char>(below(16));
     const ExpectedScreen screen = editorScreen(model);
     for (int cell = 0; cell < kCells; ++cell) {
@@ -222,14 +224,6 @@ class FrameMaker {
   std::mt19937 random_;
   CellBuffer cells_{};
 };
-
-// The one character a glyph of the renderer's is.
-char32_t decodedGlyph(std::string_view glyph) {
-  const auto byte = [&glyph](std::size_t at) { return static_cast<char32_t>(glyph[at] & 0xFF); };
-  if (glyph.size() == 1) return byte(0);
-  if (glyph.size() == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-}
 
 // A colour as the emulator holds it: an entry of the 256-colour palette above the first 16 by
 // its number, since each terminal has its own values for them; any other by what it shows.
@@ -305,13 +299,7 @@ class Emulator {
     };
     callbacks_ = callbacks;
     terminal_.reset(newEmulator(kScreenRows, kScreenColumns, ignoreReply, callbacks_, this));
-    VTermState* state = vterm_obtain_state(terminal_.get());
-    for (int ansi = 0; ansi < 16; ++ansi) {
-      const Rgb pc = kPcPalette[static_cast<std::size_t>(pcOfAnsi(ansi))];
-      VTermColor colour;
-      vterm_color_rgb(&colour, pc.red, pc.green, pc.blue);
-      vterm_state_set_palette_color(state, ansi, &colour);
-    }
+    setPcPalette(terminal_.get());
   }
 
   void feed(std::string_view bytes) {
@@ -342,12 +330,6 @@ class Emulator {
     vterm_screen_convert_color_to_rgb(vterm_obtain_screen(terminal_.get()), &colour);
     return {{colour.rgb.red, colour.rgb.green, colour.rgb.blue}};
   }
-  // The PC orders its colours blue-green-red, ANSI red-green-blue: the swap is its own inverse.
-  static int pcOfAnsi(int ansi) {
-    constexpr std::array<int, 8> kSwap{0, 4, 2, 6, 1, 5, 3, 7};
-    return kSwap[static_cast<std::size_t>(ansi % 8)] + (ansi >= 8 ? 8 : 0);
-  }
-
   struct Free {
     void operator()(VTerm* terminal) const { vterm_free(terminal); }
   };
@@ -385,7 +367,7 @@ class RendererOnEveryTerminal
 
   Look expectedLook(std::uint8_t character, std::uint8_t attribute, GlyphMode glyphs) const {
     const int foreground = attribute & 0x0F;
-    return {decodedGlyph(cp437Glyph(character, glyphs)), shownColour(foreground),
+    return {cp437Character(character, glyphs), shownColour(foreground),
             shownColour((attribute >> 4) & 0x07),
             colours() == ColourMode::Ansi8 && foreground >= 8, (attribute & 0x80) != 0};
   }

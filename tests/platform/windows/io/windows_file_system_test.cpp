@@ -8,6 +8,7 @@
 
 #include "runtime/run_error.h"
 #include "support/byte_files.h"
+#include "surface_data/raised_code.h"
 #include "surface_data/surface_table.h"
 
 namespace {
@@ -145,12 +146,8 @@ TEST_F(WindowsFileSystemTest, AFileHeldUnsharedIsASharingRefusal) {
   FileIdentity opened;
   EXPECT_EQ(files_.open("surface.dat", AccessLevel::ReadOnly, opened).error, EBUSY);
   SurfaceTable table(files_);
-  try {
-    table.open();
-    ADD_FAILURE() << "opened a file held unshared";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), static_cast<int>(ErrorCode::PermissionDenied));
-  }
+  EXPECT_EQ(codeRaisedBy([&] { table.open(); }), codeOf(ErrorCode::PermissionDenied))
+      << "0: opened a file held unshared";
   CloseHandle(held);
 }
 
@@ -162,12 +159,8 @@ TEST_F(WindowsFileSystemTest, TheTableShowsAReadOnlyFileAndRefusesItsWrite) {
   SurfaceTable table(files_);
   table.open();
   EXPECT_EQ(table.readByte(1), 5);
-  try {
-    table.writeByte(1, 3);
-    ADD_FAILURE() << "wrote into a read-only file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), static_cast<int>(ErrorCode::PathFileAccessError));
-  }
+  EXPECT_EQ(codeRaisedBy([&] { table.writeByte(1, 3); }), codeOf(ErrorCode::PathFileAccessError))
+      << "0: wrote into a read-only file";
   table.close();
   EXPECT_EQ(readFile("surface.dat"), std::vector<unsigned char>{5});
 }
