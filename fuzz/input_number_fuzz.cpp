@@ -99,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.setPosition(1 + data[1] % kScreenRows, 1 + data[2] % kScreenColumns);
   Keyboard keyboard(screen, keys);
   try {
-    for (;;) fuzzCheck(std::isfinite(keyboard.inputNumber(" Go to ART file")), "finite number");
+    for (;;) {
+      fuzzCheck(std::isfinite(keyboard.inputNumber(" Go to ART file").value), "finite number");
+    }
   } catch (const ScriptedKeys::UsedUp&) {
   } catch (const BreakKeyPressed&) {
   } catch (const RunError& error) {

@@ -57,7 +57,7 @@ ProgramEnd startEditor(TableUse use, int& outputFailure) {
   try {
     terminal = Terminal::open();
   } catch (const UnusableTerminal& refusal) {
-    std::fprintf(stderr, "surface: cannot draw on this terminal: %s\n", refusal.what());
+    tellOnStandardError(std::string("surface: cannot draw on this terminal: ") + refusal.what());
     return {1};
   }
   if (terminal && terminalTooSmall(*terminal)) return {1};
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   } catch (const ProgramEnd& signalled) {
     end = signalled;  // a signal while the terminal was being taken
   } catch (const StartFailure& failure) {
-    std::fprintf(stderr, "surface: %s\n", failure.what());
+    tellOnStandardError(std::string("surface: ") + failure.what());
     return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "surface: out of memory\n");

@@ -79,11 +79,17 @@ bool viewedTableExists(FileSystem& files) {
 
 bool windowTooSmall(const char* what, int columns, int rows) {
   if (columns >= kScreenColumns && rows >= kScreenRows) return false;
-  std::fprintf(stderr,
-               "surface: needs %s of at least %d x %d, this one is %d x %d (a script runs "
-               "without one: redirect both standard input and output)\n",
-               what, kScreenColumns, kScreenRows, columns, rows);
+  char refusal[256];
+  std::snprintf(refusal, sizeof refusal,
+                "surface: needs %s of at least %d x %d, this one is %d x %d\n"
+                "(a script runs without one: redirect both standard input and output)",
+                what, kScreenColumns, kScreenRows, columns, rows);
+  tellOnStandardError(refusal);
   return true;
+}
+
+void tellOnStandardError(std::string_view text) {
+  std::fputs(consoleLines(text).c_str(), stderr);
 }
 
 int runShellMode(const Command& command, InputFile& input, FileSystem& files) {

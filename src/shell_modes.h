@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "command_line/arguments.h"
 #include "editor/surface.h"
@@ -30,6 +31,9 @@ int failedOutput(int error, int status);
 // Whether a window of `columns` x `rows` is too small for the screen; told on standard error,
 // naming `what` ("a terminal", "a console window"), when it is.
 bool windowTooSmall(const char* what, int columns, int rows);
+// Writes a refusal that the user reads on the console: in lines that an 80-column console
+// shows whole (consoleLines).
+void tellOnStandardError(std::string_view text);
 // Enters the directory of -C, if given; false, told on standard error, when it cannot.
 bool enterDirectory(const Command& command);
 // Whether surface.dat exists to be viewed; told on standard error when it does not.

@@ -20,15 +20,15 @@ void Keyboard::waitForKey() {
   keys_.waitForKey();
 }
 
-Real Keyboard::inputNumber(std::string_view prompt) {
-  for (;;) {
+NumberInput Keyboard::inputNumber(std::string_view prompt) {
+  for (bool redone = false;; redone = true) {
     writeCharacters(prompt);
     writeCharacters("? ");
     LineEditor line(screen_);
     editLine(line);
     screen_.lineEnd();
     NumberReading reading = readNumber(line.text());
-    if (reading.accepted()) return reading.value;
+    if (reading.accepted()) return {reading.value, redone};
     screen_.lineEnd();
     if (!reading.message().empty()) {
       writeCharacters(reading.message());

@@ -11,6 +11,13 @@
 
 class LineEditor;
 
+// A number read at a prompt, and whether a line was answered with "Redo from start" before it:
+// the rows below the prompt then hold what the rejections wrote, and may have scrolled.
+struct NumberInput {
+  Real value;
+  bool redone;
+};
+
 // The keyboard half of the console: key polling, and the edited line input of a number.
 class Keyboard {
  public:
@@ -23,7 +30,7 @@ class Keyboard {
   void waitForKey();
   // Writes the prompt, "? ", reads an edited line and returns its number; asks again with
   // "Redo from start" until the line holds one.
-  Real inputNumber(std::string_view prompt);
+  NumberInput inputNumber(std::string_view prompt);
 
  private:
   void editLine(LineEditor& line);

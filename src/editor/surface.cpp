@@ -43,7 +43,8 @@ void printHelpLine(TextScreen& screen, int line) {
     int number = side * kMaterialsPerColumn + line;
     if (line >= kMaterialsPerColumn || number >= kSurfaceTypeCount) continue;
     const SurfaceType& type = kSurfaceTypes[static_cast<std::size_t>(number)];
-    printHelpEntry(screen, kMaterialColumns[side], type.helpCaption, type.helpName);
+    const char caption[] = {'[', type.helpKey, ']'};
+    printHelpEntry(screen, kMaterialColumns[side], {caption, sizeof caption}, type.helpName);
   }
   const HelpCommand& command = kHelpCommands[line];
   if (!command.key.empty()) {
@@ -60,6 +61,7 @@ static_assert(kCredits.size() == 78);
 constexpr std::string_view kUnderscores =
     "________________________________________________________________________________";
 constexpr std::string_view kViewOnlyNote = "view only";
+constexpr std::string_view kReadOnlyNote = "read only";
 constexpr std::string_view kBlanks20 = "                    ";
 
 }  // namespace
@@ -94,8 +96,17 @@ void Editor::startUp() {
   view_.paintTitleBar();
   table_.open();
   view_.paintStatusBars();
-  if (use_ == TableUse::View) showViewOnlyNote();
+  showAccessNote();
   view_.drawPage();
+}
+
+// After rejected go-to lines the rows below the prompt hold their text and may have scrolled
+// the whole screen up: the fixed layout is painted again as start-up paints it.
+void Editor::repaintLayout() {
+  screen_.clear();
+  view_.paintTitleBar();
+  view_.paintStatusBars();
+  showAccessNote();
 }
 
 // Every test runs on its own, in this order, on each pass with a key.
@@ -152,7 +163,10 @@ void Editor::runCursorCommands() {
 
 void Editor::runMaterialCommands() {
   for (const SurfaceType& type : kSurfaceTypes) {
-    if (!state_.key.isCharacter(static_cast<std::uint8_t>(type.key))) continue;
+    if (!state_.key.isCharacter(static_cast<std::uint8_t>(type.key)) &&
+        !state_.key.isCharacter(static_cast<std::uint8_t>(type.helpKey))) {
+      continue;
+    }
     if (use_ == TableUse::View) {
       screen_.beep();
       continue;
@@ -175,11 +189,14 @@ void Editor::runAdvanceCommands() {
 }
 
 void Editor::runGoToCommand() {
-  if (!state_.key.isCharacter('g')) return;
+  // The help screen names the key by its capital, as the keycap shows it.
+  if (!state_.key.isCharacter('g') && !state_.key.isCharacter('G')) return;
   screen_.setPosition(20, 3);
-  state_.typedNumber = keyboard_.inputNumber(" Go to ART file");
+  const NumberInput input = keyboard_.inputNumber(" Go to ART file");
+  state_.typedNumber = input.value;
   state_.page = storeReal(static_cast<Wide>(state_.typedNumber) * kPagesPerArchive);
   state_.redraw = 1;
+  if (input.redone) repaintLayout();
 }
 
 void Editor::keepPageInRange() {
@@ -204,10 +221,15 @@ void Editor::setMaterial() {
 }
 
 // On row 22, which the layout leaves blank, at its right end, where a rejected go-to line
-// reaches last.
-void Editor::showViewOnlyNote() {
-  screen_.setPosition(22, kScreenColumns - static_cast<int>(kViewOnlyNote.size()) + 1);
-  screen_.printText(kViewOnlyNote, false);
+// reaches last: a table that will take no material key says so before the first one. One
+// that the system let the editor open only for reading ends the run at that key's write.
+void Editor::showAccessNote() {
+  std::string_view note;
+  if (table_.accessLevel() == AccessLevel::ReadOnly) note = kReadOnlyNote;
+  if (use_ == TableUse::View) note = kViewOnlyNote;
+  if (note.empty()) return;
+  screen_.setPosition(22, kScreenColumns - static_cast<int>(note.size()) + 1);
+  screen_.printText(note, false);
 }
 
 void Editor::showHelp() {

@@ -25,6 +25,7 @@ class Editor {
 
  private:
   void startUp();
+  void repaintLayout();
   void runCommands();
   void runPageCommands();
   void runCursorCommands();
@@ -33,7 +34,7 @@ class Editor {
   void runGoToCommand();
   void keepPageInRange();
   void setMaterial();
-  void showViewOnlyNote();
+  void showAccessNote();
   void showHelp();
   [[noreturn]] void showExitScreen();
 

@@ -23,3 +23,32 @@ std::string diagnosticLine(const RunError& error) {
   if (error.cause().operation == nullptr) return std::string("surface: ") + error.what();
   return causeLine(error.cause(), error.what());
 }
+
+namespace {
+
+// One line of the text, without its line end, at most kConsoleLineWidth long, taken off the
+// front of `text` with the blank it was broken at.
+std::string_view takeConsoleLine(std::string_view& text) {
+  std::size_t end = text.find('\n');
+  std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+  if (end == std::string_view::npos) end = text.size();
+  if (end > kConsoleLineWidth) {
+    std::size_t blank = text.rfind(' ', kConsoleLineWidth);
+    end = blank == std::string_view::npos || blank == 0 ? kConsoleLineWidth : blank;
+    next = end == blank ? end + 1 : end;
+  }
+  std::string_view line = text.substr(0, end);
+  text.remove_prefix(next);
+  return line;
+}
+
+}  // namespace
+
+std::string consoleLines(std::string_view text) {
+  std::string lines;
+  do {
+    lines += takeConsoleLine(text);
+    lines += '\n';
+  } while (!text.empty());
+  return lines;
+}

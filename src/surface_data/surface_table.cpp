@@ -7,21 +7,21 @@
 #include "surface_data/file_system.h"
 
 const std::array<SurfaceType, kSurfaceTypeCount> kSurfaceTypes = {{
-    {0, "----- ", '`', "[~]", "none"},
-    {1, "stone ", '1', "[1]", "stone"},
-    {2, "metal ", '2', "[2]", "metal"},
-    {3, "wood  ", '3', "[3]", "wood"},
-    {4, "flesh ", '4', "[4]", "flesh"},
-    {5, "water ", '5', "[5]", "water"},
-    {6, "dirt  ", '6', "[6]", "dirt"},
-    {7, "clay  ", '7', "[7]", "clay"},
-    {8, "snow  ", '8', "[8]", "snow"},
-    {9, "ice   ", '9', "[9]", "ice"},
-    {10, "leaves", '0', "[0]", "leaves"},
-    {11, "cloth ", '-', "[-]", "cloth"},
-    {12, "plant ", '=', "[+]", "plant"},
-    {13, "goo   ", '[', "[{]", "goo"},
-    {14, "lava  ", ']', "[}]", "lava"},
+    {0, "----- ", '`', '~', "none"},
+    {1, "stone ", '1', '1', "stone"},
+    {2, "metal ", '2', '2', "metal"},
+    {3, "wood  ", '3', '3', "wood"},
+    {4, "flesh ", '4', '4', "flesh"},
+    {5, "water ", '5', '5', "water"},
+    {6, "dirt  ", '6', '6', "dirt"},
+    {7, "clay  ", '7', '7', "clay"},
+    {8, "snow  ", '8', '8', "snow"},
+    {9, "ice   ", '9', '9', "ice"},
+    {10, "leaves", '0', '0', "leaves"},
+    {11, "cloth ", '-', '-', "cloth"},
+    {12, "plant ", '=', '+', "plant"},
+    {13, "goo   ", '[', '{', "goo"},
+    {14, "lava  ", ']', '}', "lava"},
 }};
 
 std::string_view labelForByte(std::uint8_t value) {

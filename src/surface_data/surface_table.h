@@ -8,12 +8,14 @@
 #include "surface_data/table_geometry.h"
 
 // A surface material: its number, its 6-character label, the key that sets it, and the
-// caption and name the help screen lists it under.
+// character and name the help screen lists it under. The help names four keys by their
+// shifted legends (`~` for the grave accent's key); typed, those characters set the material
+// too, so that the help screen's captions act as it says.
 struct SurfaceType {
   std::uint8_t number;
   std::string_view label;
   char key;
-  std::string_view helpCaption;
+  char helpKey;
   std::string_view helpName;
 };
 

@@ -58,7 +58,7 @@ struct KeyboardTest : testing::Test {
   Real inputAt(int row, int column) {
     screen.setPosition(row, column);
     Keyboard keyboard(screen, keys);
-    return keyboard.inputNumber(" Go to ART file");
+    return keyboard.inputNumber(" Go to ART file").value;
   }
   Real input() { return inputAt(kPromptRow, 3); }
 

@@ -92,6 +92,8 @@ TEST(FailureEnding, ReadOnlyFileShowsPagesAndRefusesTheFirstWrite) {
   PtySession session(editorAsAnotherUserIn(directory.path()));
   expectStartUpScreen(session);
   EXPECT_EQ(session.text(2, 5, 6), "metal ");
+  EXPECT_EQ(session.text(22, 72, 9), "read only") << "told before the first key";
+  EXPECT_EQ(session.attribute(22, 72), 0x07);
   session.sendKeys({Key::Right});
   ASSERT_TRUE(session.waitForText(18, 38, " 1 "));
   session.send("9");

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
 #include "e2e_support.h"
+#include "runtime/diagnostic_line.h"
 #include "support/case_name.h"
 
 namespace {
@@ -120,6 +122,17 @@ TEST_F(ShellTest, AScriptRunsHeadlessUnderATerminalTooSmallForTheEditor) {
   EXPECT_EQ(fileText("err"), "");
 }
 
+// Every line of a refusal fits an 80-column console, which would otherwise wrap it inside a
+// word.
+void expectConsoleLines(const std::string& errors) {
+  std::size_t start = 0;
+  for (std::size_t end = errors.find('\n'); end != std::string::npos;
+       start = end + 1, end = errors.find('\n', start)) {
+    EXPECT_LE(end - start, kConsoleLineWidth) << errors.substr(start, end - start);
+  }
+  EXPECT_EQ(start, errors.size()) << "the last line has its line end";
+}
+
 TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
   SessionOptions options = withArguments({});
   options.rows = 24;
@@ -127,13 +140,14 @@ TEST_F(ShellTest, TheSizeRefusalSaysHowToRunAScript) {
   PtySession session(options);
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(1));
   EXPECT_EQ(fileText("err"),
-            "surface: needs a terminal of at least 80 x 25, this one is 80 x 24 (a script runs "
-            "without one: redirect both standard input and output)\n");
+            "surface: needs a terminal of at least 80 x 25, this one is 80 x 24\n"
+            "(a script runs without one: redirect both standard input and output)\n");
+  expectConsoleLines(fileText("err"));
 }
 
 // For a name without an entry that is neither xterm's nor of its dialect's widespread
-// terminals, the line says how to make it work.
-TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
+// terminals, the refusal says how to make it work.
+TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInConsoleLines) {
   for (const char* term : {"dumb", "no-such-terminal"}) {
     SessionOptions options = withArguments({});
     options.standardOutput.reset();
@@ -143,10 +157,11 @@ TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInOneLine) {
     PtySession session(options);
     expectQuietEnd(session, 1);
     std::string errors = fileText("err");
+    expectConsoleLines(errors);
+    std::replace(errors.begin(), errors.end(), '\n', ' ');
     EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=" +
                                    std::string(term) + " "))
         << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     if (!hasEntry) {
       for (const char* remedy : {"install ncurses-term", "run with TERM=xterm-256color"}) {
         EXPECT_NE(errors.find(remedy), std::string::npos) << errors;

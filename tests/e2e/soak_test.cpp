@@ -30,8 +30,9 @@ constexpr std::size_t kKeyCount = 1'000'000;
 // Bytes that are no command in the key loop. Redirected input has no extended keys, so a
 // byte 0 is an ordinary character too; Escape (27) is left out, as it ends the program.
 bool isCommand(unsigned char byte) {
-  return byte == 27 || byte == ' ' || byte == 'g' ||
-         EditorModel::kMaterialKeys.find(static_cast<char>(byte)) != std::string_view::npos;
+  return byte == 27 || byte == ' ' || byte == 'g' || byte == 'G' ||
+         EditorModel::kMaterialKeys.find(static_cast<char>(byte)) != std::string_view::npos ||
+         EditorModel::kHelpKeys.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 // Draws the keys and plays them on the model as they are drawn.
@@ -47,13 +48,15 @@ class KeyScript {
   }
 
  private:
-  // 60 % material keys, 5 % space, 0.2 % go-to commands (whose digits and Enter count as
-  // keys too), and the rest bytes that are no command.
+  // 60 % material keys (a tenth of them by the characters the help screen names), 5 % space,
+  // 0.2 % go-to commands (whose digits and Enter count as keys too), and the rest bytes that
+  // are no command.
   void addKey(std::string& bytes) {
     const int kind = perMille_(random_);
     if (kind < 600) {
       const int material = material_(random_);
-      bytes += EditorModel::kMaterialKeys[material];
+      const std::string_view keys = kind < 60 ? EditorModel::kHelpKeys : EditorModel::kMaterialKeys;
+      bytes += keys[material];
       model_.setMaterial(material);
     } else if (kind < 650) {
       bytes += ' ';

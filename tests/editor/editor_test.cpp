@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "support/byte_files.h"
 #include "support/case_name.h"
 #include "support/editor_model.h"
+#include "support/editor_screen.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
 #include "surface_data/table_geometry.h"
@@ -22,12 +24,15 @@ namespace {
 
 using namespace script;
 
-// The real file system, counting the reads and writes that reach it.
+// The real file system, counting the reads and writes that reach it. With `onlyReadable`,
+// it refuses every open but for reading, as the system does for a file of mode 0444.
 class CountingFileSystem final : public FileSystem {
  public:
   int reads = 0;
   int writes = 0;
+  bool onlyReadable = false;
   SystemResult open(const char* name, AccessLevel access, FileIdentity& opened) override {
+    if (onlyReadable && access != AccessLevel::ReadOnly) return {-1, EACCES};
     return real_.open(name, access, opened);
   }
   SystemResult identify(const char* name, FileIdentity& named) override {
@@ -48,6 +53,14 @@ class CountingFileSystem final : public FileSystem {
   PosixFileSystem real_;
 };
 
+// A screen kept in memory that counts the bells.
+class BellCountingDisplay final : public ScreenDisplay {
+ public:
+  int bells = 0;
+  void present(const ScreenFrame&) override {}
+  void ringBell() override { ++bells; }
+};
+
 enum class RunEnd { ScriptUsedUp, ProgramEnded };
 
 void PrintTo(RunEnd end, std::ostream* out) {
@@ -59,7 +72,7 @@ struct EditorRun {
   explicit EditorRun(TableUse use = TableUse::Edit) : editor{screen, keyboard, files, use} {}
 
   TempDirectory directory{TempDirectory::Use::Entered};
-  NoDisplay display;
+  BellCountingDisplay display;
   TextScreen screen{display};
   ScriptedKeySource keys;
   Keyboard keyboard{screen, keys};
@@ -86,6 +99,28 @@ struct EditorRun {
   std::string firstTileLabel() const { return text(2, 1, 4); }
   std::string archiveNumber() const { return text(20, 12, 4); }
   std::vector<unsigned char> file() const { return readFile("surface.dat"); }
+  // The rows where the whole screen differs from `expected`, with both versions of each.
+  std::string differencesFrom(const ExpectedScreen& expected) const {
+    std::string differences;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      std::string shown = text(row, 1, kScreenColumns);
+      std::string wanted;
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        wanted += expected.character(row, column);
+        const std::uint8_t attribute = expected.attribute(row, column);
+        if (screen.attributeAt(row, column) != attribute) {
+          differences += "row " + std::to_string(row) + " column " + std::to_string(column) +
+                         ": attribute " + std::to_string(screen.attributeAt(row, column)) +
+                         ", expected " + std::to_string(attribute) + "\n";
+        }
+      }
+      if (shown != wanted) {
+        differences += "row " + std::to_string(row) + ":\n  shown    '" + shown +
+                       "'\n  expected '" + wanted + "'\n";
+      }
+    }
+    return differences;
+  }
 };
 
 std::string label(int tile) {
@@ -247,19 +282,111 @@ TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
   EXPECT_EQ(editor.screen.attributeAt(18, 1), 0x47);
 }
 
-TEST(Editor, CaptionCharactersAndCapitalGDoNothing) {
+struct ShiftedCase {
+  const char* name;
+  char typed;
+  int material;  // the material it writes, or kGoTo
+};
+
+constexpr int kGoTo = -1;
+
+void PrintTo(const ShiftedCase& c, std::ostream* out) { *out << c.name; }
+
+class ShiftedCharacters : public ::testing::TestWithParam<ShiftedCase> {};
+
+// The help screen names these keys by their shifted legends; typed, each acts as its key does,
+// in the key loop and as the key that closes the help screen, and a viewed table rings the
+// bell for the material ones.
+TEST_P(ShiftedCharacters, ActAsTheKeysTheHelpScreenNamesThem) {
+  const ShiftedCase& shifted = GetParam();
+  const std::vector<unsigned char> bytes(2, 1);
+  for (TableUse use : {TableUse::Edit, TableUse::View}) {
+    for (bool closingHelp : {false, true}) {
+      SCOPED_TRACE(std::string(use == TableUse::View ? "viewed" : "edited") +
+                   (closingHelp ? ", closing the help screen" : ", in the key loop"));
+      EditorRun editor(use);
+      writeFile("surface.dat", bytes);
+      KeyBatch keys = closingHelp ? KeyBatch{kF1} : KeyBatch{};
+      keys.push_back(character(static_cast<std::uint8_t>(shifted.typed)));
+      editor.keys.thenOneByOne(keys);
+      EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
+      if (shifted.material == kGoTo) {
+        EXPECT_EQ(editor.text(20, 3, 17), " Go to ART file? ") << "the script ends at the prompt";
+        EXPECT_EQ(editor.file(), bytes);
+        EXPECT_EQ(editor.display.bells, 0);
+      } else if (use == TableUse::Edit) {
+        const auto material = static_cast<unsigned char>(shifted.material);
+        EXPECT_EQ(editor.file(), (std::vector<unsigned char>{material, 1}));
+        EXPECT_EQ(editor.text(2, 5, 6), materialLabel(material));
+      } else {
+        EXPECT_EQ(editor.file(), bytes);
+        EXPECT_EQ(editor.display.bells, 1);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ShiftedCharacters,
+                         ::testing::Values(ShiftedCase{"TildeWritesNone", '~', 0},
+                                           ShiftedCase{"PlusWritesPlant", '+', 12},
+                                           ShiftedCase{"OpeningBraceWritesGoo", '{', 13},
+                                           ShiftedCase{"ClosingBraceWritesLava", '}', 14},
+                                           ShiftedCase{"CapitalGOpensTheGoToPrompt", 'G', kGoTo}),
+                         OwnName());
+
+// Rejected lines leave their text below the prompt and, from the second on, scroll the whole
+// screen; the number that ends the command then shows the start-up layout with its page. A
+// line typed far enough runs past the status texts that the page drawing repaints on row 20.
+TEST(Editor, GoToAfterRejectedLinesShowsTheStartUpLayoutWithTheNewPage) {
+  const std::string lastLine = std::string(30, ' ') + "5";
+  const std::string rejectedLines[] = {"abc", "1E39", "7x", "40000%"};
+  for (TableUse use : {TableUse::Edit, TableUse::View}) {
+    for (int rejected : {0, 1, 2, 4}) {
+      SCOPED_TRACE(std::to_string(rejected) + " rejected lines" +
+                   (use == TableUse::View ? ", viewed" : ""));
+      EditorRun editor(use);
+      writeFile("surface.dat", std::vector<unsigned char>{});
+      KeyBatch keys = {kRight, kDown, character(' '), character('g')};
+      for (int line = 0; line < rejected; ++line) {
+        keys = joined({keys, typed(rejectedLines[line]), {kEnter}});
+      }
+      editor.keys.thenOneByOne(joined({keys, typed(lastLine), {kEnter}}));
+      EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
+      EditorModel model;
+      model.moveCursor(1, 1);
+      model.toggleAdvance();
+      model.goToArchive(5);
+      ExpectedScreen expected = editorScreen(model);
+      if (use == TableUse::View) expected.put(22, 72, "view only", 0x07);
+      if (rejected == 0) expected.put(20, 50, "5", 0x07);
+      EXPECT_EQ(editor.differencesFrom(expected), "");
+    }
+  }
+}
+
+// The system opens the table for reading only: the user is told so from start-up on, and the
+// first material key still ends the run with the write's failure.
+TEST(Editor, ATableOpenedForReadingOnlySaysSoAndFailsItsFirstWrite) {
   EditorRun editor;
-  editor.keys.thenOneByOne(typed("~+{}G"));
-  std::optional<CellBuffer> startUp;
-  editor.keys.onTake([&](KeyEvent) {
-    if (!startUp) startUp = editor.screen.cells();
-    EXPECT_EQ(editor.screen.cells(), *startUp);
+  editor.files.onlyReadable = true;
+  const std::vector<unsigned char> bytes = {2, 2};
+  writeFile("surface.dat", bytes);
+  editor.keys.thenOneByOne(typed("gx\r0\r9"));
+  std::vector<std::string> notes;
+  editor.keys.onTake([&](KeyEvent key) {
+    if (key == character('g') || key == character('9')) notes.push_back(editor.text(22, 72, 9));
   });
-  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
-  EXPECT_EQ(editor.screen.cells(), *startUp);
-  EXPECT_EQ(editor.files.reads, kTilesPerPage) << "nothing was redrawn after start-up";
-  EXPECT_EQ(editor.files.writes, 0);
-  EXPECT_TRUE(editor.file().empty());
+  try {
+    editor.run();
+    FAIL() << "the write did not fail";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "Path/File access error");
+  }
+  EXPECT_EQ(notes, (std::vector<std::string>{"read only", "read only"}))
+      << "at start-up, and after the go-to painted the layout again";
+  EXPECT_EQ(editor.screen.attributeAt(22, 72), 0x07);
+  EXPECT_EQ(editor.text(2, 5, 6), "ice   ") << "the label changed before the write failed";
+  EXPECT_EQ(editor.file(), bytes);
 }
 
 TEST(Editor, MaterialPastTheEndOfAShortFileGrowsIt) {

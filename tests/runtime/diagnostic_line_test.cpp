@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,27 @@ TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(diagnosticLine(RunError(c.code, c.cause)), c.line);
+  }
+}
+
+// Each case: the text, and the lines it becomes.
+TEST(ConsoleLines, BreakAtBlanksSoThatNoLineFillsTheConsolesRow) {
+  const std::string fits(kConsoleLineWidth, 'a');
+  const std::string word(kConsoleLineWidth - 4, 'w');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string lines;
+  } cases[] = {
+      {"short", "surface: short", "surface: short\n"},
+      {"exactly the width", fits, fits + "\n"},
+      {"one past it, at a blank", word + " abc def", word + " abc\ndef\n"},
+      {"its own line ends kept", "one\ntwo", "one\ntwo\n"},
+      {"a word longer than a line cut", fits + "bc d", fits + "\nbc d\n"},
+      {"a long line after a short one", "x\n" + word + " abc def", "x\n" + word + " abc\ndef\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(consoleLines(c.text), c.lines) << c.name;
   }
 }
 

@@ -12,6 +12,9 @@ struct EditorModel {
   static constexpr int kEndPage = 18 * kPagesPerArchive;
   // The material keys in material order: the grave accent is material 0, "]" material 14.
   static constexpr std::string_view kMaterialKeys = "`1234567890-=[]";
+  // The characters the help screen names the material keys by, in the same order; typed, they
+  // set the same materials.
+  static constexpr std::string_view kHelpKeys = "~1234567890-+{}";
 
   int page = 0;
   int row = 0;     // grid row 0-15

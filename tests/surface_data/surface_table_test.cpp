@@ -312,22 +312,22 @@ TEST_F(SurfaceTableFile, AViewedTableIsOnlyReadAndNeverCreated) {
 struct ExpectedType {
   std::string_view label;
   char key;
-  std::string_view helpCaption;
+  char helpKey;
   std::string_view helpName;
 };
 
 constexpr ExpectedType kExpectedTypes[kSurfaceTypeCount] = {
-    {"----- ", '`', "[~]", "none"},   {"stone ", '1', "[1]", "stone"},
-    {"metal ", '2', "[2]", "metal"},  {"wood  ", '3', "[3]", "wood"},
-    {"flesh ", '4', "[4]", "flesh"},  {"water ", '5', "[5]", "water"},
-    {"dirt  ", '6', "[6]", "dirt"},   {"clay  ", '7', "[7]", "clay"},
-    {"snow  ", '8', "[8]", "snow"},   {"ice   ", '9', "[9]", "ice"},
-    {"leaves", '0', "[0]", "leaves"}, {"cloth ", '-', "[-]", "cloth"},
-    {"plant ", '=', "[+]", "plant"},  {"goo   ", '[', "[{]", "goo"},
-    {"lava  ", ']', "[}]", "lava"},
+    {"----- ", '`', '~', "none"},   {"stone ", '1', '1', "stone"},
+    {"metal ", '2', '2', "metal"},  {"wood  ", '3', '3', "wood"},
+    {"flesh ", '4', '4', "flesh"},  {"water ", '5', '5', "water"},
+    {"dirt  ", '6', '6', "dirt"},   {"clay  ", '7', '7', "clay"},
+    {"snow  ", '8', '8', "snow"},   {"ice   ", '9', '9', "ice"},
+    {"leaves", '0', '0', "leaves"}, {"cloth ", '-', '-', "cloth"},
+    {"plant ", '=', '+', "plant"},  {"goo   ", '[', '{', "goo"},
+    {"lava  ", ']', '}', "lava"},
 };
 
-TEST(SurfaceTypes, EachMaterialHasItsSixCharacterLabelKeyAndCaption) {
+TEST(SurfaceTypes, EachMaterialHasItsSixCharacterLabelKeyAndHelpKey) {
   for (int number = 0; number < kSurfaceTypeCount; ++number) {
     SCOPED_TRACE(number);
     const SurfaceType& type = kSurfaceTypes[number];
@@ -336,7 +336,7 @@ TEST(SurfaceTypes, EachMaterialHasItsSixCharacterLabelKeyAndCaption) {
     EXPECT_EQ(type.label.size(), 6u);
     EXPECT_EQ(type.label, expected.label);
     EXPECT_EQ(type.key, expected.key);
-    EXPECT_EQ(type.helpCaption, expected.helpCaption);
+    EXPECT_EQ(type.helpKey, expected.helpKey);
     EXPECT_EQ(type.helpName, expected.helpName);
   }
 }
