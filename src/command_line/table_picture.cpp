@@ -46,11 +46,13 @@ constexpr std::array<const char*, kSurfaceTypeCount> kMaterialColours = {{
 constexpr const char* kOtherByte = "x";
 constexpr const char* kPastTheEnd = "p";
 
+std::string materialClass(int number) { return std::string("m") + std::to_string(number); }
+
 std::string styleSheet() {
   std::string style = "<style>\ntext{font:12px sans-serif;fill:#000000}\n.bg{fill:";
   style += std::string(kBackground) + "}\n";
   for (int number = 0; number < kSurfaceTypeCount; ++number) {
-    style += ".m" + std::to_string(number) + "{fill:" +
+    style += '.' + materialClass(number) + "{fill:" +
              kMaterialColours[static_cast<std::size_t>(number)] + "}\n";
   }
   style += '.' + std::string(kOtherByte) + "{fill:" + kBackground + ";stroke:#000000}\n";
@@ -98,7 +100,7 @@ std::string square(int x, int y, const std::string& kind, std::string_view title
 std::string kindOf(int tile, const FileHead& head) {
   if (static_cast<std::size_t>(tile) >= head.bytes.size()) return kPastTheEnd;
   const std::uint8_t byte = head.bytes[static_cast<std::size_t>(tile)];
-  return byte < kSurfaceTypeCount ? "m" + std::to_string(byte) : kOtherByte;
+  return byte < kSurfaceTypeCount ? materialClass(byte) : kOtherByte;
 }
 
 std::string tileTitle(int tile, const FileHead& head) {
@@ -147,7 +149,7 @@ std::string legend(const FileHead& head) {
   }
   std::string entries;
   for (const SurfaceType& type : kSurfaceTypes) {
-    entries += legendEntry(type.number, "m" + std::to_string(type.number),
+    entries += legendEntry(type.number, materialClass(type.number),
                            std::string(type.helpName) + ", key " + type.key + ": " +
                                tiles(counts[type.number]));
   }
