@@ -159,7 +159,8 @@ const char* modeName(Command::Kind kind) {
 // none otherwise.
 Command takeOperands(Command command, int count, char* const* arguments,
                      const char* given) {
-  const bool readsFile = command.kind == Command::Kind::Dump || command.kind == Command::Kind::Picture;
+  const bool readsFile =
+      command.kind == Command::Kind::Dump || command.kind == Command::Kind::Picture;
   const char** slot = readsFile                             ? &command.dumpFile
                       : command.kind == Command::Kind::Load ? &command.listing
                                                             : nullptr;

@@ -90,10 +90,13 @@ std::string text(int x, int y, std::string_view content) {
 
 // One tile's square at (x, y), a byte above 14 crossed corner to corner.
 std::string square(int x, int y, const std::string& kind, std::string_view title) {
+  static const std::string side = std::to_string(kSquare);
+  static const std::string outline = 'h' + side + 'v' + side + "h-" + side + 'z';
+  static const std::string cross =
+      'l' + side + ' ' + side + "m0-" + side + "l-" + side + ' ' + side;
   std::string path = "<path class=\"" + kind + "\" d=\"M" + std::to_string(x) + ' ' +
-                     std::to_string(y) + "h9v9h-9z";
-  static_assert(kSquare == 9, "the squares' paths spell their side");
-  if (kind == kOtherByte) path += "l9 9m0-9l-9 9";
+                     std::to_string(y) + outline;
+  if (kind == kOtherByte) path += cross;
   return path + "\"><title>" + escaped(title) + "</title></path>\n";
 }
 
@@ -154,8 +157,8 @@ std::string legend(const FileHead& head) {
                                tiles(counts[type.number]));
   }
   entries += legendEntry(kSurfaceTypeCount, kOtherByte, "byte above 14: " + tiles(otherBytes));
-  entries += legendEntry(kSurfaceTypeCount + 1, kPastTheEnd,
-                         "past the end: " + tiles(kTileCount - static_cast<int>(head.bytes.size())));
+  const int pastTheEnd = kTileCount - static_cast<int>(head.bytes.size());
+  entries += legendEntry(kSurfaceTypeCount + 1, kPastTheEnd, "past the end: " + tiles(pastTheEnd));
   return entries;
 }
 
