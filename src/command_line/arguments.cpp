@@ -12,19 +12,23 @@ namespace {
 using Operand = OptionDescription::Operand;
 
 // Long options without a short name are told apart by values no character has.
-enum LongOnly : int { kDump = 256, kLoad, kView, kVersion };
+enum LongOnly : int { kDump = 256, kLoad, kView, kVersion, kPicture };
 
 struct KnownOption {
   OptionDescription description;
   int value;  // what getopt_long gives for it
 };
 
-constexpr std::array<KnownOption, 7> kOptions = {{
+constexpr std::array<KnownOption, 8> kOptions = {{
     {{"dump", 0, Operand::Optional, "FILE",
       "list FILE (default surface.dat; - is standard input)\n"
       "as text, one '<tile> <material>' line a tile; FILE is\n"
       "only read\n"},
      kDump},
+    {{"picture", 0, Operand::Optional, "FILE",
+      "draw FILE, read as by --dump, as an SVG image of\n"
+      "every tile coloured by its material\n"},
+     kPicture},
     {{"load", 0, Operand::Optional, "LISTING",
       "apply such a listing (default standard input) to\n"
       "surface.dat, writing only the tiles that change\n"},
@@ -47,6 +51,7 @@ constexpr const char* kShortOptions = ":C:hv";  // ':' first: a missing DIR is t
 constexpr const char* kUsageLines =
     "Usage: surface [-C DIR] [--view]\n"
     "  or:  surface [-C DIR] --dump [FILE]\n"
+    "  or:  surface [-C DIR] --picture [FILE]\n"
     "  or:  surface [-C DIR] --load [-v] [LISTING]\n"
     "  or:  surface --help | --version\n";
 
@@ -120,6 +125,8 @@ Command::Kind kindOf(int value) {
   switch (value) {
     case kDump:
       return Command::Kind::Dump;
+    case kPicture:
+      return Command::Kind::Picture;
     case kLoad:
       return Command::Kind::Load;
     case 'h':
@@ -135,6 +142,8 @@ const char* modeName(Command::Kind kind) {
   switch (kind) {
     case Command::Kind::Dump:
       return "--dump";
+    case Command::Kind::Picture:
+      return "--picture";
     case Command::Kind::Load:
       return "--load";
     case Command::Kind::Help:
@@ -146,10 +155,13 @@ const char* modeName(Command::Kind kind) {
   }
 }
 
-// The operands left after the options: FILE for --dump, LISTING for --load, none otherwise.
+// The operands left after the options: FILE for --dump and --picture, LISTING for --load,
+// none otherwise.
 Command takeOperands(Command command, int count, char* const* arguments,
                      const char* given) {
-  const char** slot = command.kind == Command::Kind::Dump   ? &command.dumpFile
+  const bool readsFile =
+      command.kind == Command::Kind::Dump || command.kind == Command::Kind::Picture;
+  const char** slot = readsFile                             ? &command.dumpFile
                       : command.kind == Command::Kind::Load ? &command.listing
                                                             : nullptr;
   int first = optind;
@@ -162,6 +174,8 @@ Command takeOperands(Command command, int count, char* const* arguments,
   switch (command.kind) {
     case Command::Kind::Dump:
       return mistake(extra + ": --dump lists one FILE");
+    case Command::Kind::Picture:
+      return mistake(extra + ": --picture draws one FILE");
     case Command::Kind::Load:
       return mistake(extra + ": --load applies one LISTING");
     case Command::Kind::Edit:

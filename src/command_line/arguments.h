@@ -5,9 +5,9 @@
 
 // What the command line asks for. With no arguments, the editor.
 struct Command {
-  enum class Kind { Edit, Help, Version, Dump, Load, Mistake };
+  enum class Kind { Edit, Help, Version, Dump, Picture, Load, Mistake };
   Kind kind = Kind::Edit;
-  const char* dumpFile = "surface.dat";  // for Dump: "-" is standard input
+  const char* dumpFile = "surface.dat";  // for Dump and Picture: "-" is standard input
   const char* listing = nullptr;  // for Load: the listing's file; nullptr or "-", standard input
   bool verbose = false;           // for Load: tell how many tiles changed
   bool viewOnly = false;          // for Edit: open the table read-only, never create it

@@ -1,6 +1,7 @@
 #include "command_line/commands.h"
 
 #include "command_line/table_dump.h"
+#include "command_line/table_picture.h"
 #include "runtime/diagnostic_line.h"
 #include "runtime/printable_text.h"
 #include "surface_data/surface_table.h"
@@ -11,12 +12,13 @@ constexpr const char* kCopyright =
     "Copyright (C) 2026 the surface authors.\n"
     "MIT licence: free to use, change and pass on; there is NO WARRANTY.\n";
 
-Outcome dump(const char* name, InputFile& input) {
+// --dump and --picture: the file's tiles read, then shown as `show` says.
+Outcome shownTable(const char* name, InputFile& input, std::string (*show)(const FileHead&)) {
   FileHead head = readHead(input, name, kTileCount);
   if (head.failure.operation != nullptr) {
     return {"", causeLine(head.failure, "Path/File access error") + '\n', 1};
   }
-  return {tableListing(head), "", 0};
+  return {show(head), "", 0};
 }
 
 }  // namespace
@@ -28,7 +30,9 @@ Outcome runCommand(const Command& command, InputFile& input) {
     case Command::Kind::Version:
       return {std::string("surface ") + SURFACE_VERSION + '\n' + kCopyright, "", 0};
     case Command::Kind::Dump:
-      return dump(command.dumpFile, input);
+      return shownTable(command.dumpFile, input, tableListing);
+    case Command::Kind::Picture:
+      return shownTable(command.dumpFile, input, tablePicture);
     case Command::Kind::Edit:
     case Command::Kind::Load:
     case Command::Kind::Mistake:

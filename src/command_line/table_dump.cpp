@@ -35,17 +35,6 @@ int countRest(InputFile& input, std::int64_t& length) {
   }
 }
 
-std::string lengthComment(const FileHead& head) {
-  const auto tiles = static_cast<std::int64_t>(head.bytes.size());
-  std::string line = "# " + std::to_string(head.length) + (head.length == 1 ? " byte" : " bytes");
-  if (tiles > 0) line += ": tiles 0-" + std::to_string(tiles - 1);
-  if (head.length > tiles) {
-    line += "; " + std::to_string(head.length - tiles) + " bytes past tile " +
-            std::to_string(tiles - 1) + " left out";
-  }
-  return line + '\n';
-}
-
 std::string pageComment(int page) {
   return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
          std::to_string(page) + '\n';
@@ -53,12 +42,24 @@ std::string pageComment(int page) {
 
 }  // namespace
 
+std::string lengthSummary(const FileHead& head) {
+  const auto tiles = static_cast<std::int64_t>(head.bytes.size());
+  std::string line = std::to_string(head.length) + (head.length == 1 ? " byte" : " bytes");
+  if (tiles > 0) line += ": tiles 0-" + std::to_string(tiles - 1);
+  if (head.length > tiles) {
+    line += "; " + std::to_string(head.length - tiles) + " bytes past tile " +
+            std::to_string(tiles - 1) + " left out";
+  }
+  return line;
+}
+
 FileHead readHead(InputFile& input, const char* name, std::size_t limit) {
   FileHead head;
   FileIdentity opened;
   // "-" is standard input, which may well be a pipe.
   const bool standardInput = std::string_view(name) == "-";
   if (standardInput) name = "standard input";
+  head.name = name;
   if (SystemResult result = input.open(standardInput ? nullptr : name, opened); result.error != 0) {
     head.failure = {"open", name, -1, result.error};
     return head;
@@ -75,7 +76,7 @@ FileHead readHead(InputFile& input, const char* name, std::size_t limit) {
 }
 
 std::string tableListing(const FileHead& head) {
-  std::string listing = lengthComment(head);
+  std::string listing = "# " + lengthSummary(head) + '\n';
   const auto tiles = static_cast<int>(head.bytes.size());
   for (int tile = 0; tile < tiles; ++tile) {
     if (tile % kTilesPerPage == 0) listing += pageComment(tile / kTilesPerPage);

@@ -2,8 +2,11 @@
 
 #include "surface_data/surface_table.h"
 
+std::string materialText(std::uint8_t byte) {
+  if (byte < kSurfaceTypeCount) return std::string(kSurfaceTypes[byte].helpName);
+  return "byte " + std::to_string(byte);
+}
+
 std::string listingLine(int tile, std::uint8_t byte) {
-  std::string line = std::to_string(tile) + ' ';
-  if (byte < kSurfaceTypeCount) return line += kSurfaceTypes[byte].helpName;
-  return line += "byte " + std::to_string(byte);
+  return std::to_string(tile) + ' ' + materialText(byte);
 }

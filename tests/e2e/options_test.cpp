@@ -1,5 +1,7 @@
-// The options a shell user reaches for: -C DIR for every mode, --view, --dump of standard
-// input, and standard output checked for every mode.
+// The options a shell user reaches for: -C DIR for every mode, --view, --dump and --picture of
+// standard input, and standard output checked for every mode.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
@@ -42,6 +44,7 @@ TEST_F(OptionsTest, AFailedWriteOfStandardOutputIsToldForEveryMode) {
       {{"--help"}, ""},
       {{"--version"}, ""},
       {{"--dump"}, ""},
+      {{"--picture"}, ""},
       {{}, "g\x03"},  // the break at the go-to prompt writes "*Break*" and would end with 0
   };
   for (const Case& c : cases) {
@@ -51,28 +54,103 @@ TEST_F(OptionsTest, AFailedWriteOfStandardOutputIsToldForEveryMode) {
   }
 }
 
-TEST_F(OptionsTest, AReaderThatStopsEndsTheDumpQuietly) {
-  // A whole table of "byte 200" lines is more than a pipe holds: the dump is still writing.
+TEST_F(OptionsTest, AReaderThatStopsEndsTheDumpAndThePictureQuietly) {
+  // A whole table of "byte 200" tiles is more than a pipe holds: the mode is still writing.
   writeFile(path("surface.dat"), std::vector<unsigned char>(kTileCount, 200));
-  // Whether the signal kills the dump or, ignored, its write fails, nothing is said.
-  for (const char* ignore : {"", "trap '' PIPE; "}) {
-    const std::string line = std::string(ignore) + "exec " SURFACE_BINARY " --dump | head -1";
-    SessionOptions options = editorIn(directory_.path());
-    options.command = {"/bin/sh", "-c", line + " > first"};
-    options.standardError = path("err");
-    PtySession session(options);
-    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << ignore;
-    EXPECT_EQ(fileText("first"), "# " + std::to_string(kTileCount) + " bytes: tiles 0-" +
-                                     std::to_string(kTileCount - 1) + "\n")
-        << ignore;
-    EXPECT_EQ(fileText("err"), "") << ignore;
+  struct Case {
+    const char* mode;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {"--dump", "# " + std::to_string(kTileCount) + " bytes: tiles 0-" +
+                     std::to_string(kTileCount - 1) + "\n"},
+      {"--picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+  };
+  // Whether the signal kills the mode or, ignored, its write fails, nothing is said.
+  for (const Case& c : cases) {
+    for (const char* ignore : {"", "trap '' PIPE; "}) {
+      const std::string line =
+          std::string(ignore) + "exec " SURFACE_BINARY " " + c.mode + " | head -1";
+      SessionOptions options = editorIn(directory_.path());
+      options.command = {"/bin/sh", "-c", line + " > first"};
+      options.standardError = path("err");
+      PtySession session(options);
+      ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << c.mode << ignore;
+      EXPECT_EQ(fileText("first"), c.firstLine) << c.mode << ignore;
+      EXPECT_EQ(fileText("err"), "") << c.mode << ignore;
+    }
   }
 }
 
 TEST_F(OptionsTest, DumpOfStandardInput) {
   EXPECT_EQ(runHeadless({"--dump", "-"}, "\x03\xc8"), ProcessEnd::exited(0));
   EXPECT_EQ(fileText("out"), "# 2 bytes: tiles 0-1\n# archive 0, page 0\n0 wood\n1 byte 200\n");
+  EXPECT_EQ(runHeadless({"--picture", "-"}, "\x03\xc8"), ProcessEnd::exited(0));
+  EXPECT_NE(fileText("out").find(">standard input: 2 bytes: tiles 0-1<"), std::string::npos);
+  EXPECT_NE(fileText("out").find("<title>tile 1: byte 200</title>"), std::string::npos);
   EXPECT_FALSE(fs::exists(path("surface.dat")));
+}
+
+// The picture reads its file as the dump does, and refuses what the dump refuses in its words.
+TEST_F(OptionsTest, ThePictureRefusesWhatTheDumpRefuses) {
+  fs::create_directory(path("folder"));
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  const std::vector<std::string> files = {"", "absent.dat", "folder", "fifo", "/dev/null"};
+  for (const std::string& file : files) {
+    std::vector<std::string> operand;
+    if (!file.empty()) operand.push_back(file);
+    std::vector<std::string> dump = {"--dump"};
+    dump.insert(dump.end(), operand.begin(), operand.end());
+    EXPECT_EQ(runHeadless(dump), ProcessEnd::exited(1)) << file;
+    const std::string dumpErrors = fileText("err");
+    EXPECT_TRUE(dumpErrors.starts_with("surface: cannot open ")) << dumpErrors;
+    std::vector<std::string> picture = {"--picture"};
+    picture.insert(picture.end(), operand.begin(), operand.end());
+    EXPECT_EQ(runHeadless(picture), ProcessEnd::exited(1)) << file;
+    EXPECT_EQ(fileText("err"), dumpErrors) << file;
+    EXPECT_EQ(fileText("out"), "") << file;
+  }
+  EXPECT_FALSE(fs::exists(path("surface.dat"))) << "never created";
+}
+
+// Every tile drawn whatever the length, the length told as the dump tells it, and the same
+// bytes every time: no date, no address, nothing of the run.
+TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
+  struct Case {
+    std::size_t length;
+    std::string lengthLine;
+    int pastTheEnd;
+  };
+  const std::string lastTile = std::to_string(kTileCount - 1);
+  const Case cases[] = {
+      {7000, "7000 bytes: tiles 0-" + lastTile + "; 856 bytes past tile " + lastTile +
+                 " left out",
+       0},
+      {0, "0 bytes", kTileCount},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes(c.length);
+    for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<unsigned char>(at);
+    writeFile(path("surface.dat"), bytes);
+    EXPECT_EQ(runHeadless({"--picture"}), ProcessEnd::exited(0)) << c.length;
+    const std::string picture = fileText("out");
+    EXPECT_EQ(runHeadless({"--picture"}), ProcessEnd::exited(0)) << c.length;
+    EXPECT_TRUE(fileText("out") == picture) << c.length << ": two runs, two pictures";
+    EXPECT_NE(picture.find(">surface.dat: " + c.lengthLine + "<"), std::string::npos)
+        << c.length;
+    auto count = [&picture](const std::string& part) {
+      std::size_t found = 0;
+      for (std::size_t at = picture.find(part); at != std::string::npos;
+           at = picture.find(part, at + 1)) {
+        ++found;
+      }
+      return found;
+    };
+    EXPECT_EQ(count("<title>tile "), static_cast<std::size_t>(kTileCount)) << c.length;
+    EXPECT_EQ(count(": past the end</title>"), static_cast<std::size_t>(c.pastTheEnd))
+        << c.length;
+    EXPECT_EQ(readFile(path("surface.dat")), bytes) << "only read";
+  }
 }
 
 TEST_F(OptionsTest, EveryModeWorksOnTheTableOfTheDirectoryGiven) {

@@ -1,6 +1,7 @@
 // The pictures of the documentation are screenshots of the real binary in the terminal
-// emulator: this test fails when the program no longer shows what they show. Run with
-// SURFACE_UPDATE_SCREENSHOTS=1 to write them anew from what it shows now.
+// emulator, and the picture --picture draws of a sample table: this test fails when the
+// program no longer shows what they show. Run with SURFACE_UPDATE_SCREENSHOTS=1 to write them
+// anew from what it shows now.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,18 @@ std::string variedMaterials() {
   return bytes;
 }
 
+// A table a little short of the whole: runs of every material across each archive, an odd
+// byte here and there, and the last tiles past its end.
+std::string sampleTable() {
+  std::string bytes(kTileCount - kTilesPerPage - 16, '\0');
+  for (std::size_t tile = 0; tile < bytes.size(); ++tile) {
+    const std::size_t archive = tile / kTilesPerArchive;
+    const bool odd = tile % 97 == 0;
+    bytes[tile] = static_cast<char>(odd ? 200 : (archive + tile % kTilesPerArchive / 40) % 15);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 TEST(Screenshots, StartUpAndHelpScreensAreTheCommittedImages) {
@@ -76,4 +89,15 @@ TEST(Screenshots, StartUpAndHelpScreensAreTheCommittedImages) {
   ASSERT_TRUE(session.waitForText(13, 50, "[ESC] = quit")) << session.screenText();
   ASSERT_TRUE(session.waitForQuiet(50ms));
   compareOrUpdate("help.svg", svgScreenshot(session));
+}
+
+TEST(Screenshots, ThePictureOfTheSampleTableIsTheCommittedOne) {
+  TempDirectory directory;
+  writeFile(directory.path() / "sample.dat", sampleTable());
+  SessionOptions options = editorIn(directory.path());
+  options.command.insert(options.command.end(), {"--picture", "sample.dat"});
+  options.standardOutput = directory.path() / "picture.svg";
+  PtySession session(options);
+  ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
+  compareOrUpdate("picture.svg", fileText(directory.path() / "picture.svg"));
 }

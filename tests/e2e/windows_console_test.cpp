@@ -165,17 +165,24 @@ TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
 
 // The shell modes write what the Linux binary writes, byte for byte, and a dump loaded
 // elsewhere makes the same file.
-TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
+TEST_F(WindowsConsoleTest, DumpPictureAndLoadGiveWhatTheLinuxBinaryGives) {
   std::vector<unsigned char> bytes(kTileCount + 856);  // bytes past the tiles too
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 23);
   writeFile(surfacePath(), bytes);
-  std::vector<std::string> dump = underWine(directory_.path(), {"--dump"}).command;
-  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
-            ProcessEnd::exited(0));
-  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "--dump"}, "",
-                          directory_.path() / "linux.txt"),
-            ProcessEnd::exited(0));
-  EXPECT_EQ(fileText(directory_.path() / "windows.txt"), fileText(directory_.path() / "linux.txt"));
+  // The picture first, so that the dump's text is left for the load.
+  for (const char* mode : {"--picture", "--dump"}) {
+    std::vector<std::string> windows = underWine(directory_.path(), {mode}).command;
+    ASSERT_EQ(runRedirected(directory_.path(), windows, "", directory_.path() / "windows.txt"),
+              ProcessEnd::exited(0))
+        << mode;
+    ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, mode}, "",
+                            directory_.path() / "linux.txt"),
+              ProcessEnd::exited(0))
+        << mode;
+    EXPECT_TRUE(fileText(directory_.path() / "windows.txt") ==
+                fileText(directory_.path() / "linux.txt"))
+        << mode;
+  }
 
   TempDirectory elsewhere;
   std::vector<std::string> load = underWine(elsewhere.path(), {"--load"}).command;
