@@ -116,6 +116,8 @@ TEST_F(WindowsConsoleTest, AMaterialKeyWritesItsByteAndEscapeEndsWithStatusZero)
   session.sendKeys({Key::F1});
   ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow"))
       << session.screenText();
+  // The help screen may still be coming in below the row waited for.
+  ASSERT_TRUE(session.waitForText(13, 50, "[ESC] = quit")) << session.screenText();
   EXPECT_EQ(session.rowText(13), "                                                 [ESC] = quit");
   session.sendKeys({Key::Escape});
   ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
