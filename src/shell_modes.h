@@ -30,7 +30,7 @@ int failedOutput(int error, int status);
 // Whether a window of `columns` x `rows` is too small for the screen; told on standard error,
 // naming `what` ("a terminal", "a console window"), when it is.
 bool windowTooSmall(const char* what, int columns, int rows);
-// Enters the directories of -C in turn; false, told on standard error, when one cannot be.
+// Enters the directory of -C, if given; false, told on standard error, when it cannot.
 bool enterDirectory(const Command& command);
 // Whether surface.dat exists to be viewed; told on standard error when it does not.
 bool viewedTableExists(FileSystem& files);
