@@ -61,11 +61,15 @@ int finishOutput(const std::string& output, int status) {
 
 }  // namespace
 
-// -C DIR: every mode then works on DIR/surface.dat.
+// -C DIR: every mode then works on DIR/surface.dat. A second -C is entered from the first, as
+// make, tar and git do.
 bool enterDirectory(const Command& command) {
-  if (command.directory == nullptr || chdir(command.directory) == 0) return true;
-  std::fprintf(stderr, "%s\n", causeLine({"enter", command.directory, -1, errno}, "").c_str());
-  return false;
+  for (const char* directory : command.directories) {
+    if (chdir(directory) == 0) continue;
+    std::fprintf(stderr, "%s\n", causeLine({"enter", directory, -1, errno}, "").c_str());
+    return false;
+  }
+  return true;
 }
 
 // A table only viewed is never created: a missing one is refused before the terminal is taken.

@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "runtime/printable_text.h"
 
@@ -108,12 +110,31 @@ Command mistake(std::string what) {
   return command;
 }
 
+constexpr const char* kNoDirectory = "option '-C' (--directory) needs a directory name";
+
+// A long option getopt_long refused without naming one: either no option's name starts as the
+// word does, or several do. Its possibilities are told as glibc's own message tells them.
+Command unmatchedLongOption(std::string_view word) {
+  std::string_view name = word.substr(2, word.find('=') - 2);
+  std::vector<std::string> fits;
+  for (const KnownOption& option : kOptions) {
+    if (std::string_view(option.description.longName).starts_with(name)) {
+      fits.push_back(optionName(option.description));
+    }
+  }
+  if (fits.size() < 2) return mistake("unrecognised option " + quotedText(word));
+  std::sort(fits.begin(), fits.end());
+  std::string text = "option " + quotedText(word) + " is ambiguous; possibilities:";
+  for (const std::string& fit : fits) text += " '" + fit + "'";
+  return mistake(std::move(text));
+}
+
 // What getopt_long refused, said as the option was written. A missing DIR gives ':'; a BSD
 // getopt_long (MinGW's) gives ':' too for a value given to an option that takes none, which
 // optopt then names.
 Command refusal(int result, char* const* arguments) {
-  if (result == ':' && optopt == 'C') return mistake("option '-C' (--directory) needs a directory");
-  if (optopt == 0) return mistake("unrecognised option " + quotedText(arguments[optind - 1]));
+  if (result == ':' && optopt == 'C') return mistake(kNoDirectory);
+  if (optopt == 0) return unmatchedLongOption(arguments[optind - 1]);
   if (const KnownOption* option = optionWithValue(optopt); option != nullptr) {
     return mistake("option '" + optionName(option->description) + "' takes no value");
   }
@@ -138,6 +159,7 @@ Command::Kind kindOf(int value) {
   }
 }
 
+// The name of a mode that options and operands can go with.
 const char* modeName(Command::Kind kind) {
   switch (kind) {
     case Command::Kind::Dump:
@@ -146,10 +168,6 @@ const char* modeName(Command::Kind kind) {
       return "--picture";
     case Command::Kind::Load:
       return "--load";
-    case Command::Kind::Help:
-      return "--help";
-    case Command::Kind::Version:
-      return "--version";
     default:
       return "the editor";
   }
@@ -168,6 +186,10 @@ Command takeOperands(Command command, int count, char* const* arguments,
   if (slot != nullptr && given == nullptr && first < count) *slot = arguments[first++];
   if (first == count) {
     if (slot != nullptr && given != nullptr) *slot = given;
+    // An empty name is refused here, before it could be opened as "" or taken for a directory.
+    if (slot != nullptr && *slot != nullptr && **slot == '\0') {
+      return mistake(std::string("option '") + modeName(command.kind) + "' needs a file name");
+    }
     return command;
   }
   std::string extra = "unexpected argument " + quotedText(arguments[first]);
@@ -178,11 +200,40 @@ Command takeOperands(Command command, int count, char* const* arguments,
       return mistake(extra + ": --picture draws one FILE");
     case Command::Kind::Load:
       return mistake(extra + ": --load applies one LISTING");
-    case Command::Kind::Edit:
-      return mistake(extra + ": the editor takes no file name (it edits surface.dat)");
     default:
-      return mistake(extra + ": " + modeName(command.kind) + " takes none");
+      return mistake(extra + ": the editor takes no file name (it edits surface.dat)");
   }
+}
+
+// The options read so far.
+struct Reading {
+  Command command;
+  const char* given = nullptr;  // the value of --dump=FILE or --load=LISTING
+};
+
+// Takes one option other than --help and --version; the first mistake replaces the command.
+void take(int value, char* const* arguments, Reading& reading) {
+  Command& command = reading.command;
+  if (value == '?' || value == ':') {
+    command = refusal(value, arguments);
+    return;
+  }
+  if (value == 'C' && *optarg == '\0') {
+    command = mistake(kNoDirectory);
+    return;
+  }
+  if (value == 'C') command.directories.push_back(optarg);
+  if (value == 'v') command.verbose = true;
+  if (value == kView) command.viewOnly = true;
+  Command::Kind kind = kindOf(value);
+  if (kind == Command::Kind::Edit) return;
+  if (command.kind != Command::Kind::Edit && command.kind != kind) {
+    command = mistake(std::string(modeName(command.kind)) + " and " + modeName(kind) +
+                      " cannot be given together");
+    return;
+  }
+  command.kind = kind;
+  if (optarg != nullptr) reading.given = optarg;
 }
 
 std::array<option, kOptions.size() + 1> longOptions() {
@@ -220,34 +271,27 @@ Command parseArguments(int count, char** arguments) {
   static const auto options = longOptions();
   optind = 0;  // from the start, whatever an earlier parse left
   opterr = 0;  // the refusals are told here, in the program's own words
-  Command command;
-  const char* given = nullptr;  // the value of --dump=FILE or --load=LISTING
-  bool verbose = false;
-  bool view = false;
+  Reading reading;
   for (int value; (value = getopt_long(count, arguments, kShortOptions, options.data(),
                                        nullptr)) != -1;) {
-    if (value == '?' || value == ':') return refusal(value, arguments);
-    if (value == 'C') command.directory = optarg;
-    if (value == 'v') verbose = true;
-    if (value == kView) view = true;
-    Command::Kind kind = kindOf(value);
-    if (kind == Command::Kind::Edit) continue;
-    if (command.kind != Command::Kind::Edit && command.kind != kind) {
-      return mistake(std::string(modeName(command.kind)) + " and " + modeName(kind) +
-                     " cannot be given together");
+    // The first --help or --version answers, whatever else the line holds: a user who adds
+    // one to any command line gets it.
+    if (value == 'h' || value == kVersion) {
+      Command answer;
+      answer.kind = kindOf(value);
+      return answer;
     }
-    command.kind = kind;
-    if (optarg != nullptr) given = optarg;
+    if (reading.command.kind != Command::Kind::Mistake) take(value, arguments, reading);
   }
-  if (verbose && command.kind != Command::Kind::Load) {
+  const Command& command = reading.command;
+  if (command.kind == Command::Kind::Mistake) return std::move(reading.command);
+  if (command.verbose && command.kind != Command::Kind::Load) {
     return mistake(std::string("-v (--verbose) goes with --load, not with ") +
                    modeName(command.kind));
   }
-  if (view && command.kind != Command::Kind::Edit) {
+  if (command.viewOnly && command.kind != Command::Kind::Edit) {
     return mistake(std::string("--view goes with the editor, not with ") +
                    modeName(command.kind));
   }
-  command.verbose = verbose;
-  command.viewOnly = view;
-  return takeOperands(std::move(command), count, arguments, given);
+  return takeOperands(std::move(reading.command), count, arguments, reading.given);
 }

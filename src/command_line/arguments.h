@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 // What the command line asks for. With no arguments, the editor.
 struct Command {
@@ -11,8 +12,8 @@ struct Command {
   const char* listing = nullptr;  // for Load: the listing's file; nullptr or "-", standard input
   bool verbose = false;           // for Load: tell how many tiles changed
   bool viewOnly = false;          // for Edit: open the table read-only, never create it
-  const char* directory = nullptr;  // -C: the directory to work in, when given
-  std::string mistake;              // what was wrong, for Mistake
+  std::vector<const char*> directories;  // -C: entered in turn, each from the one before
+  std::string mistake;                  // what was wrong, for Mistake
 };
 
 // One option as --help, the manual page's synopsis and the shell's completion name it.

@@ -40,7 +40,7 @@ struct ParseCase {
   const char* listing = nullptr;
   bool verbose = false;
   bool viewOnly = false;
-  const char* directory = nullptr;
+  std::vector<std::string> directories = {};
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
@@ -51,15 +51,27 @@ const ParseCase kParseCases[] = {
     {"NoArguments", {}, Kind::Edit},
     {"View", {"--view"}, Kind::Edit, "surface.dat", nullptr, false, true},
     {"ViewInADirectory", {"--view", "-C", "mod"}, Kind::Edit, "surface.dat", nullptr, false, true,
-     "mod"},
-    {"DirectoryJoined", {"-Cmod"}, Kind::Edit, "surface.dat", nullptr, false, false, "mod"},
+     {"mod"}},
+    {"DirectoryJoined", {"-Cmod"}, Kind::Edit, "surface.dat", nullptr, false, false, {"mod"}},
     {"DirectoryLong", {"--directory=mod"}, Kind::Edit, "surface.dat", nullptr, false, false,
-     "mod"},
+     {"mod"}},
     {"DirectoryLongApart", {"--directory", "mod"}, Kind::Edit, "surface.dat", nullptr, false,
-     false, "mod"},
+     false, {"mod"}},
+    {"DirectoryAbbreviated", {"--dir=mod"}, Kind::Edit, "surface.dat", nullptr, false, false,
+     {"mod"}},
+    {"DirectoriesInTurn", {"-C", "a", "--directory=b", "-C/c"}, Kind::Edit, "surface.dat", nullptr,
+     false, false, {"a", "b", "/c"}},
     {"Help", {"--help"}, Kind::Help},
     {"ShortHelp", {"-h"}, Kind::Help},
     {"Version", {"--version"}, Kind::Version},
+    // The first of --help and --version answers whatever else the line holds.
+    {"HelpFirst", {"--help", "--dump", "a", "b", "--frob"}, Kind::Help},
+    {"HelpLast", {"--frob", "--dump", "--load", "x", "y", "-v", "--help"}, Kind::Help},
+    {"HelpAfterAnOperand", {"x", "-h"}, Kind::Help},
+    {"VersionBeforeHelp", {"--version", "--help"}, Kind::Version},
+    {"HelpBeforeVersion", {"-h", "--vers"}, Kind::Help},
+    {"HelpAsTheDirectory", {"-C", "--help", "--dump"}, Kind::Dump, "surface.dat", nullptr, false,
+     false, {"--help"}},
     {"Dump", {"--dump"}, Kind::Dump},
     {"DumpOfAFile", {"--dump", "a.dat"}, Kind::Dump, "a.dat"},
     {"DumpOfAFileJoined", {"--dump=a.dat"}, Kind::Dump, "a.dat"},
@@ -67,7 +79,7 @@ const ParseCase kParseCases[] = {
     {"DumpOfAFileBeforeTheOption", {"a.dat", "--dump"}, Kind::Dump, "a.dat"},
     {"DumpOfAFileNamedLikeAnOption", {"--dump", "--", "--help"}, Kind::Dump, "--help"},
     {"DumpInADirectory", {"-C", "mod", "--dump", "x"}, Kind::Dump, "x", nullptr, false, false,
-     "mod"},
+     {"mod"}},
     {"DumpAbbreviated", {"--du"}, Kind::Dump},
     {"Picture", {"--picture"}, Kind::Picture},
     {"PictureOfStandardInputJoined", {"--picture=-"}, Kind::Picture, "-"},
@@ -92,7 +104,8 @@ TEST_P(Parsing, GivesTheModeAndWhatItWorksOn) {
   EXPECT_EQ(orNone(command.listing), orNone(expected.listing));
   EXPECT_EQ(command.verbose, expected.verbose);
   EXPECT_EQ(command.viewOnly, expected.viewOnly);
-  EXPECT_EQ(orNone(command.directory), orNone(expected.directory));
+  EXPECT_EQ(std::vector<std::string>(command.directories.begin(), command.directories.end()),
+            expected.directories);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, Parsing, ::testing::ValuesIn(kParseCases), OwnName());
@@ -111,16 +124,23 @@ const MistakeCase kMistakeCases[] = {
     {"UnknownLongOption", {"--frob"}, "unrecognised option '--frob'"},
     {"UnknownShortOption", {"-q"}, "unrecognised option '-q'"},
     {"UnknownShortOptionInAGroup", {"--load", "-vq"}, "unrecognised option '-q'"},
-    {"AmbiguousAbbreviation", {"--ver"}, "unrecognised option '--ver'"},
+    {"AmbiguousAbbreviation", {"--d"},
+     "option '--d' is ambiguous; possibilities: '--directory' '--dump'"},
+    {"AmbiguousAbbreviationOfThree", {"--v=x"},
+     "option '--v=x' is ambiguous; possibilities: '--verbose' '--version' '--view'"},
+    {"AnUnknownWordWithAValue", {"--frob=x"}, "unrecognised option '--frob=x'"},
     {"AValueForAnOptionWithout", {"--help=x"}, "option '--help' takes no value"},
     {"AValueForALongOnlyOption", {"--view=yes"}, "option '--view' takes no value"},
-    {"DirectoryMissing", {"-C"}, "option '-C' (--directory) needs a directory"},
-    {"DirectoryMissingLong", {"--directory"}, "option '-C' (--directory) needs a directory"},
-    {"HelpWithAnOperand", {"--help", "x"}, "unexpected argument 'x': --help takes none"},
-    {"VersionWithAnOperand", {"--version", "x"}, "unexpected argument 'x': --version takes none"},
+    {"DirectoryMissing", {"-C"}, "option '-C' (--directory) needs a directory name"},
+    {"DirectoryMissingLong", {"--directory"}, "option '-C' (--directory) needs a directory name"},
+    {"DirectoryEmpty", {"-C", "", "--dump"}, "option '-C' (--directory) needs a directory name"},
+    {"DirectoryEmptyLong", {"--directory="}, "option '-C' (--directory) needs a directory name"},
+    {"DumpOfAnEmptyName", {"--dump", ""}, "option '--dump' needs a file name"},
+    {"DumpOfAnEmptyNameJoined", {"--dump="}, "option '--dump' needs a file name"},
+    {"LoadOfAnEmptyName", {"--load", ""}, "option '--load' needs a file name"},
+    {"LoadOfAnEmptyNameJoined", {"--load=", "-v"}, "option '--load' needs a file name"},
     {"DumpOfTwoFiles", {"--dump", "a", "b"}, "unexpected argument 'b': --dump lists one FILE"},
     {"DumpOfAFileGivenTwice", {"--dump=a", "b"}, "unexpected argument 'b': --dump lists one FILE"},
-    {"DumpAndHelp", {"--dump", "--help"}, "--dump and --help cannot be given together"},
     {"DumpAndLoad", {"--load", "--dump"}, "--load and --dump cannot be given together"},
     {"PictureOfTwoFiles", {"--picture", "a", "b"},
      "unexpected argument 'b': --picture draws one FILE"},

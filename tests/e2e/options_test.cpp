@@ -174,6 +174,20 @@ TEST_F(OptionsTest, EveryModeWorksOnTheTableOfTheDirectoryGiven) {
   EXPECT_FALSE(fs::exists(path("surface.dat"))) << "nothing made where the program started";
 }
 
+// As make, tar and git take it: a second -C is entered from the first, unless it is absolute.
+TEST_F(OptionsTest, EachDirectoryIsEnteredFromTheOneBefore) {
+  fs::create_directories(path("mod") / "sub");
+  fs::create_directory(path("sub"));
+  writeFile(path("mod") / "sub" / "surface.dat", std::vector<unsigned char>{14});
+  writeFile(path("sub") / "surface.dat", std::vector<unsigned char>{3});
+  const std::string absolute = path("mod") / "sub";
+  for (const std::string& second : {std::string("sub"), absolute}) {
+    EXPECT_EQ(runHeadless({"-C", "mod", "--directory", second, "--dump"}), ProcessEnd::exited(0))
+        << second;
+    EXPECT_TRUE(fileText("out").ends_with("\n0 lava\n")) << second << ": " << fileText("out");
+  }
+}
+
 TEST_F(OptionsTest, ViewShowsTheTableAndRingsTheBellForAMaterialKey) {
   const std::vector<unsigned char> bytes = {1, 2};
   writeFile(path("surface.dat"), bytes);
