@@ -84,7 +84,7 @@ const ParseCase kParseCases[] = {
     {"Picture", {"--picture"}, Kind::Picture},
     {"PictureOfStandardInputJoined", {"--picture=-"}, Kind::Picture, "-"},
     {"PictureInADirectory", {"-C", "mod", "--picture", "x"}, Kind::Picture, "x", nullptr, false,
-     false, "mod"},
+     false, {"mod"}},
     {"Load", {"--load"}, Kind::Load},
     {"LoadVerbose", {"--load", "-v"}, Kind::Load, "surface.dat", nullptr, true},
     {"LoadOfAListingVerbose", {"--load", "in.txt", "--verbose"}, Kind::Load, "surface.dat",
