@@ -9,6 +9,7 @@ add_subdirectory(${SURFACE_GOOGLETEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/google
 include(GoogleTest)
 
 add_executable(unit_tests ${PORTABLE_UNIT_TESTS}
+  platform/windows/io/windows_errors_test.cpp
   platform/windows/io/windows_file_system_test.cpp
   platform/windows/keys/handle_key_source_test.cpp
   platform/windows/keys/pc_key_translation_test.cpp

@@ -61,10 +61,15 @@ constexpr const char* kDescription =
     "\n"
     "With no arguments, a full-screen editor of the surface table surface.dat in the\n"
     "current directory (created empty when absent): one material per tile, tiles\n"
-    "0-6143, each key writing its byte at once. The keys are listed in the manual\n"
-    "page, surface(1), and on the editor's help screen (F1). When neither standard\n"
-    "input nor standard output is a terminal, the keys are the bytes of standard\n"
-    "input and nothing is drawn.\n"
+    "0-6143, each key writing its byte at once. When neither standard input nor\n"
+    "standard output is a terminal, the keys are the bytes of standard input and\n"
+    "nothing is drawn. The keys are listed on the editor's help screen (F1) and in\n"
+#ifdef _WIN32
+    // Windows has no manual pages: the zip holds the manual as text beside the README.
+    "README.md and surface.txt, which come with surface.exe.\n"
+#else
+    "the manual page, surface(1).\n"
+#endif
     "\n";
 
 std::string optionName(const OptionDescription& option) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/error_numbers.h"
 #include "runtime/printable_text.h"
 
 std::string causeLine(const SystemCause& cause, const char* message) {
@@ -11,7 +12,9 @@ std::string causeLine(const SystemCause& cause, const char* message) {
   if (cause.tile >= 0) line += "tile " + std::to_string(cause.tile) + " of ";
   line += printableText(cause.fileName);
   line += ": ";
-  if (cause.error != 0) {
+  if (cause.error == kDeviceFaultError) {
+    line += messageForCode(static_cast<int>(ErrorCode::DeviceFault));  // no C library names it
+  } else if (cause.error != 0) {
     line += std::strerror(cause.error);
   } else {
     line += cause.refusal != nullptr ? cause.refusal : message;

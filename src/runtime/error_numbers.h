@@ -14,3 +14,6 @@
 #ifndef EMEDIUMTYPE
 #define EMEDIUMTYPE 124
 #endif
+// A device's write fault, which no C library has a number for: one past every system's own,
+// which none of their calls returns.
+inline constexpr int kDeviceFaultError = 1000;

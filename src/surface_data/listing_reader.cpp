@@ -6,17 +6,15 @@
 
 #include "runtime/printable_text.h"
 #include "surface_data/input_file.h"
+#include "surface_data/listing_decoder.h"
 
 namespace {
 
 constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::uint64_t kTooLarge = std::numeric_limits<std::uint64_t>::max();
 
-// The mark some editors put at the start of a UTF-8 text; invisible, so it is skipped.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A line is held with room for that mark and a CR before its line end, which the limit does
-// not count.
-constexpr std::size_t kLongestHeldLine = kLongestListingLine + kByteOrderMark.size() + 1;
+// A line is held with room for a CR before its line end, which the limit does not count.
+constexpr std::size_t kLongestHeldLine = kLongestListingLine + 1;
 
 // Carriage returns count as blanks, so that a listing saved with CRLF line ends reads the same.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -98,8 +96,9 @@ class ListingBuilder {
  public:
   explicit ListingBuilder(Listing& listing) : listing_(listing) {}
 
-  void take(std::string_view line, bool tooLong) {
+  void take(std::string_view line, bool tooLong, const char* encodingFault) {
     ++lineNumber_;
+    if (encodingFault != nullptr) return addError(encodingFault);
     if (tooLong) {
       return addError("longer than " + std::to_string(kLongestListingLine) + " characters");
     }
@@ -129,25 +128,56 @@ class ListingBuilder {
   std::array<std::int64_t, kTileCount> firstLine_{};
 };
 
+// Cuts the listing's decoded text into lines for the builder, holding at most one line.
+class LineSplitter : public DecodedText {
+ public:
+  explicit LineSplitter(Listing& listing) : builder_(listing) {
+    line_.reserve(kLongestHeldLine);
+  }
+
+  void text(std::string_view utf8) override {
+    for (char c : utf8) {
+      if (c == '\n') {
+        takeLine();
+      } else if (line_.size() < kLongestHeldLine) {
+        line_ += c;
+      } else {
+        tooLong_ = true;
+      }
+    }
+  }
+
+  void fault(const char* problem) override {
+    if (fault_ == nullptr) fault_ = problem;
+  }
+
+  void finish() {
+    if (!line_.empty() || tooLong_ || fault_ != nullptr) takeLine();
+  }
+
+ private:
+  void takeLine() {
+    std::string_view text = line_;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    builder_.take(text, tooLong_ || text.size() > kLongestListingLine, fault_);
+    line_.clear();
+    tooLong_ = false;
+    fault_ = nullptr;
+  }
+
+  ListingBuilder builder_;
+  std::string line_;
+  bool tooLong_ = false;
+  const char* fault_ = nullptr;  // what is wrong with the line's encoding
+};
+
 }  // namespace
 
 Listing readListing(InputFile& input) {
   Listing listing;
-  ListingBuilder builder(listing);
+  LineSplitter lines(listing);
+  ListingDecoder decoder(lines);
   std::array<char, kBlockSize> block;
-  std::string line;
-  line.reserve(kLongestHeldLine);
-  bool tooLong = false;
-  bool firstLine = true;
-  auto takeLine = [&] {
-    std::string_view text = line;
-    if (firstLine && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    builder.take(text, tooLong || text.size() > kLongestListingLine);
-    line.clear();
-    tooLong = false;
-    firstLine = false;
-  };
   for (;;) {
     SystemResult read = input.read(block.data(), block.size());
     if (read.error != 0) {
@@ -155,16 +185,9 @@ Listing readListing(InputFile& input) {
       return listing;
     }
     if (read.value == 0) break;
-    for (char c : std::string_view(block.data(), static_cast<std::size_t>(read.value))) {
-      if (c == '\n') {
-        takeLine();
-      } else if (line.size() < kLongestHeldLine) {
-        line += c;
-      } else {
-        tooLong = true;
-      }
-    }
+    decoder.take(std::string_view(block.data(), static_cast<std::size_t>(read.value)));
   }
-  if (!line.empty() || tooLong) takeLine();
+  decoder.finish();
+  lines.finish();
   return listing;
 }

@@ -30,7 +30,8 @@ struct Listing {
   int readError = 0;  // the errno value of a read that failed, which leaves the listing unread
 };
 
-// Reads a listing to its end from `input`, opened already. A line is `<tile> <name>` with a
+// Reads a listing to its end from `input`, opened already, in UTF-8 or, told by its byte-order
+// mark, in UTF-16; a fault of the encoding is a bad line. A line is `<tile> <name>` with a
 // material's name, or `<tile> byte <N>`; blank lines and lines starting with '#' are skipped,
 // and blanks around the fields do not matter. Naming a tile twice with different bytes is an
 // error.

@@ -52,6 +52,7 @@ constexpr const char* kFileName = "surface.dat";
 // - EFBIG on a write: a size limit (RLIMIT_FSIZE) leaves no room, as a full medium does.
 // - EMFILE, ENFILE: the process or the system has no handle left.
 // - ENOMEDIUM, EMEDIUMTYPE: a removable drive without its medium, or with one it cannot read.
+// - kDeviceFaultError: the device reports a write fault (Windows says so; POSIX has EIO).
 // - ENXIO, ENODEV from an open come only from what is no regular file (a socket, a device
 //   without its driver, a FIFO opened for writing with no reader), which the table refuses as
 //   it refuses any such file it did open; from a read or a write they mean the device is gone.
@@ -84,6 +85,7 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {EIO, false, DeviceIoError, DeviceIoError, DeviceIoError},
     {ENOMEDIUM, false, DiskNotReady, DiskNotReady, DiskNotReady},
     {EMEDIUMTYPE, false, DiskMediaError, DiskMediaError, DiskMediaError},
+    {kDeviceFaultError, false, DeviceFault, DeviceFault, DeviceFault},
     {ENXIO, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
     {ENODEV, false, PathFileAccessError, DeviceUnavailable, DeviceUnavailable},
     {ESPIPE, false, PathFileAccessError, PathFileAccessError, BadRecordNumber},

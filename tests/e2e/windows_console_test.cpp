@@ -165,8 +165,20 @@ TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
   EXPECT_EQ(readFile(surfacePath()), (std::vector<unsigned char>{1, 2, 3}));
 }
 
+// ASCII text as Windows PowerShell 5.1's `>` and Out-File save it: UTF-16LE after its
+// byte-order mark, with CRLF line ends.
+std::string asPowerShellWritesIt(const std::string& text) {
+  std::string saved = "\xFF\xFE";
+  for (char c : text) {
+    if (c == '\n') saved += std::string("\r\0", 2);
+    saved += c;
+    saved += '\0';
+  }
+  return saved;
+}
+
 // The shell modes write what the Linux binary writes, byte for byte, and a dump loaded
-// elsewhere makes the same file.
+// elsewhere makes the same file, loaded from a pipe or, saved by PowerShell, from a file.
 TEST_F(WindowsConsoleTest, DumpPictureAndLoadGiveWhatTheLinuxBinaryGives) {
   std::vector<unsigned char> bytes(kTileCount + 856);  // bytes past the tiles too
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 23);
@@ -194,9 +206,25 @@ TEST_F(WindowsConsoleTest, DumpPictureAndLoadGiveWhatTheLinuxBinaryGives) {
       << fileText(elsewhere.path() / "errors");
   const std::vector<unsigned char> firstTiles(bytes.begin(), bytes.begin() + kTileCount);
   EXPECT_EQ(readFile(elsewhere.path() / "surface.dat"), firstTiles);
+
+  TempDirectory fromPowerShell;
+  writeFile(fromPowerShell.path() / "tiles.txt",
+            asPowerShellWritesIt(fileText(directory_.path() / "windows.txt")));
+  std::vector<std::string> loadFile =
+      underWine(fromPowerShell.path(), {"--load", "tiles.txt"}).command;
+  ASSERT_EQ(runRedirected(fromPowerShell.path(), loadFile, "", fromPowerShell.path() / "out"),
+            ProcessEnd::exited(0))
+      << fileText(fromPowerShell.path() / "errors");
+  EXPECT_EQ(readFile(fromPowerShell.path() / "surface.dat"), firstTiles);
 }
 
-TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
+// Both but where --help sends the reader for the manual: Windows has no manual pages.
+void replaceText(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysButForTheManual) {
   for (const char* option : {"--help", "--version"}) {
     std::vector<std::string> windows = underWine(directory_.path(), {option}).command;
     ASSERT_EQ(runRedirected(directory_.path(), windows, "", directory_.path() / "windows.txt"),
@@ -204,9 +232,10 @@ TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
     ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, option}, "",
                             directory_.path() / "linux.txt"),
               ProcessEnd::exited(0));
-    EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
-              fileText(directory_.path() / "linux.txt"))
-        << option;
+    std::string expected = fileText(directory_.path() / "linux.txt");
+    replaceText(expected, "the manual page, surface(1).\n",
+                "README.md and surface.txt, which come with surface.exe.\n");
+    EXPECT_EQ(fileText(directory_.path() / "windows.txt"), expected) << option;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "runtime/error_numbers.h"
+
 namespace {
 
 TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
@@ -25,6 +27,9 @@ TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
       // A short write gives no error number: the report's message stands in for it.
       {{"write", "surface.dat", 1024, 0}, ErrorCode::DiskFull,
        "surface: cannot write tile 1024 of surface.dat: Disk full"},
+      // A write fault has no error number of the C library's to give its reason.
+      {{"write", "surface.dat", 5, kDeviceFaultError}, ErrorCode::DeviceFault,
+       "surface: cannot write tile 5 of surface.dat: Device fault"},
       // No system call behind it.
       {{}, ErrorCode::InputPastEndOfFile, "surface: Input past end of file"},
       {{}, ErrorCode::Overflow, "surface: Overflow"},

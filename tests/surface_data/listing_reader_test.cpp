@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,155 @@ TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
     EXPECT_EQ(listing.errors[0].problem,
               "longer than " + std::to_string(kLongestListingLine) + " characters");
     EXPECT_EQ(listing.errors[1].line, 4) << "only the listing's start may hold the mark";
+  }
+}
+
+enum class Encoding { Utf8, Utf8Marked, Utf16LittleEndian, Utf16BigEndian };
+
+std::string utf16Unit(char32_t unit, bool littleEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  return littleEndian ? std::string{low, high} : std::string{high, low};
+}
+
+// `utf8` as a listing in `encoding`, without the byte-order mark for UTF-16.
+std::string unmarked(const std::string& utf8, Encoding encoding) {
+  if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Marked) return utf8;
+  const bool littleEndian = encoding == Encoding::Utf16LittleEndian;
+  std::string encoded;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t next = 1; next < length; ++next) {
+      character = character << 6 | (static_cast<unsigned char>(utf8[at + next]) & 0x3F);
+    }
+    at += length;
+    if (character < 0x10000) {
+      encoded += utf16Unit(character, littleEndian);
+    } else {
+      encoded += utf16Unit(0xD800 + ((character - 0x10000) >> 10), littleEndian);
+      encoded += utf16Unit(0xDC00 + ((character - 0x10000) & 0x3FF), littleEndian);
+    }
+  }
+  return encoded;
+}
+
+std::string encoded(const std::string& utf8, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8:
+      return utf8;
+    case Encoding::Utf8Marked:
+      return "\xEF\xBB\xBF" + utf8;
+    case Encoding::Utf16LittleEndian:
+      return "\xFF\xFE" + unmarked(utf8, encoding);
+    case Encoding::Utf16BigEndian:
+      return "\xFE\xFF" + unmarked(utf8, encoding);
+  }
+  return "";
+}
+
+struct EncodingCase {
+  const char* name;
+  Encoding encoding;
+};
+
+const EncodingCase kEncodings[] = {
+    {"UTF-8", Encoding::Utf8},
+    {"UTF-8 with its mark", Encoding::Utf8Marked},
+    {"UTF-16LE with its mark", Encoding::Utf16LittleEndian},
+    {"UTF-16BE with its mark", Encoding::Utf16BigEndian},
+};
+
+const std::string kAtTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
+
+// Windows PowerShell writes UTF-16LE with CRLF line ends; characters outside the BMP come as
+// surrogate pairs.
+const std::string kGoodListing = "# tiles \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\r\n0 stone\r\n" +
+                                 kAtTheLimit + "\r\n\r\n7 byte 200";
+const std::string kBadListing = "0 stone\r\n5 wod\r\n" + kAtTheLimit + " \r\n" +
+                                "# \xF0\x9F\x98\x80\n6 \xC3\xA9\n7 ice";
+
+TEST(ListingReader, ReadsUtf8AndMarkedUtf16AlikeWhereverTheBlocksSplitThem) {
+  const std::vector<std::pair<std::int64_t, std::string>> expectedErrors = {
+      {2, "unknown material 'wod'"},
+      {3, "longer than " + std::to_string(kLongestListingLine) + " characters"},
+      {5, "unknown material '\xC3\xA9'"},
+  };
+  for (const EncodingCase& encoding : kEncodings) {
+    for (std::size_t blockSize : {1, 3, 4096}) {
+      SCOPED_TRACE(std::string(encoding.name) + ", blocks of " + std::to_string(blockSize));
+      Listing good = read(encoded(kGoodListing, encoding.encoding), blockSize);
+      EXPECT_EQ(good.errorCount, 0);
+      std::array<std::optional<std::uint8_t>, kTileCount> expected{};
+      expected[0] = 1;
+      expected[1] = 9;
+      expected[7] = 200;
+      EXPECT_EQ(good.bytes, expected);
+
+      Listing bad = read(encoded(kBadListing, encoding.encoding), blockSize);
+      std::vector<std::pair<std::int64_t, std::string>> errors;
+      for (const ListingError& error : bad.errors) errors.emplace_back(error.line, error.problem);
+      EXPECT_EQ(errors, expectedErrors);
+      EXPECT_EQ(bad.bytes[7], 9);
+    }
+  }
+}
+
+TEST(ListingReader, Utf16WithoutAMarkIsRefusedSayingSo) {
+  for (Encoding encoding : {Encoding::Utf16LittleEndian, Encoding::Utf16BigEndian}) {
+    for (const std::string& listing : {std::string("# tiles\r\n0 stone\r\n"), std::string("0")}) {
+      Listing refused = read(unmarked(listing, encoding), 1);
+      ASSERT_GE(refused.errorCount, 1) << listing;
+      EXPECT_EQ(refused.errors[0].line, 1);
+      EXPECT_EQ(refused.errors[0].problem,
+                "looks like UTF-16 without a byte-order mark: save it as UTF-8, or as UTF-16 "
+                "with the mark");
+    }
+  }
+}
+
+struct BrokenUtf16 {
+  const char* name;
+  std::string bytes;  // after the little-endian mark
+  std::int64_t line;
+  const char* problem;
+};
+
+const char* const kUnpaired = "a UTF-16 surrogate without its pair";
+
+const BrokenUtf16 kBrokenUtf16[] = {
+    {"cut in the middle of a unit", unmarked("0 stone\r\n1 ice\r\n", Encoding::Utf16LittleEndian) + "2",
+     3, "an odd byte at the end: UTF-16 comes in pairs of bytes"},
+    {"cut in the last line's middle", unmarked("0 stone\r\n1 ic", Encoding::Utf16LittleEndian) + "e",
+     2, "an odd byte at the end: UTF-16 comes in pairs of bytes"},
+    {"a first half at the end", unmarked("0 stone\n1 ice ", Encoding::Utf16LittleEndian) + "\x3D\xD8",
+     2, kUnpaired},
+    {"a first half before the line end",
+     unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) + "\x3D\xD8" +
+         unmarked("\n1 ice\n", Encoding::Utf16LittleEndian),
+     2, kUnpaired},
+    {"a second half alone",
+     unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) + std::string("\x00\xDE", 2) +
+         unmarked("x\n1 ice\n", Encoding::Utf16LittleEndian),
+     2, kUnpaired},
+    {"two first halves",
+     unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) + std::string("\x3D\xD8\x3D\xD8\x00\xDE", 6) +
+         unmarked("\n1 ice\n", Encoding::Utf16LittleEndian),
+     2, kUnpaired},
+};
+
+// Each fault is a bad line of its own: the lines around it are read.
+TEST(ListingReader, AUtf16FaultIsABadLine) {
+  for (const BrokenUtf16& broken : kBrokenUtf16) {
+    SCOPED_TRACE(broken.name);
+    for (std::size_t blockSize : {1, 4096}) {
+      Listing listing = read("\xFF\xFE" + broken.bytes, blockSize);
+      ASSERT_EQ(listing.errorCount, 1);
+      EXPECT_EQ(listing.errors[0].line, broken.line);
+      EXPECT_EQ(listing.errors[0].problem, broken.problem);
+      EXPECT_EQ(listing.bytes[0], 1);
+    }
   }
 }
 

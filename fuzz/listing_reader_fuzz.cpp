@@ -1,0 +1,127 @@
+// The listing reader on the fuzzer's bytes as a listing.
+//
+// However the reads cut the bytes into blocks, the listing read is the same. The bad lines
+// kept are the first ones, in order, and no more than are listed. A listing that is valid
+// UTF-8 reads the same when it is saved as UTF-16 of either byte order with its mark, unless
+// its start already looks like a mark of its own or like UTF-16.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "surface_data/input_file.h"
+#include "surface_data/listing_reader.h"
+
+namespace {
+
+// The bytes, handed out at most `blockSize` a read.
+class BytesInputFile final : public InputFile {
+ public:
+  BytesInputFile(std::string_view bytes, std::size_t blockSize)
+      : bytes_(bytes), blockSize_(blockSize) {}
+
+  SystemResult open(const char*, FileIdentity&) override { return {3, 0}; }
+  SystemResult read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, blockSize_, bytes_.size()});
+    std::memcpy(buffer, bytes_.data(), count);
+    bytes_.remove_prefix(count);
+    return {static_cast<int>(count), 0};
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t blockSize_;
+};
+
+Listing readInBlocks(std::string_view bytes, std::size_t blockSize) {
+  BytesInputFile input(bytes, blockSize);
+  return readListing(input);
+}
+
+bool sameListing(const Listing& a, const Listing& b) {
+  if (a.bytes != b.bytes || a.errorCount != b.errorCount || a.errors.size() != b.errors.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.errors.size(); ++i) {
+    if (a.errors[i].line != b.errors[i].line || a.errors[i].problem != b.errors[i].problem) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void appendUnit(std::string& text, std::uint32_t unit, bool littleEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  text += littleEndian ? low : high;
+  text += littleEndian ? high : low;
+}
+
+// The UTF-16 form, after its mark, of valid UTF-8; none for anything else.
+std::optional<std::string> utf16Of(std::string_view utf8, bool littleEndian) {
+  std::string text;
+  appendUnit(text, 0xFEFF, littleEndian);
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0                ? 3
+                               : lead >= 0xF0 && lead < 0xF5                ? 4
+                                                                            : 0;
+    if (length == 0 || at + length > utf8.size()) return std::nullopt;
+    std::uint32_t character = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t next = 1; next < length; ++next) {
+      const auto follower = static_cast<unsigned char>(utf8[at + next]);
+      if ((follower & 0xC0) != 0x80) return std::nullopt;
+      character = character << 6 | (follower & 0x3F);
+    }
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (character < kSmallest[length] || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+      return std::nullopt;  // overlong, past Unicode, or a surrogate
+    }
+    at += length;
+    if (character < 0x10000) {
+      appendUnit(text, character, littleEndian);
+    } else {
+      appendUnit(text, 0xD800 + ((character - 0x10000) >> 10), littleEndian);
+      appendUnit(text, 0xDC00 + ((character - 0x10000) & 0x3FF), littleEndian);
+    }
+  }
+  return text;
+}
+
+// A start that the reader takes for a mark or for UTF-16 without one.
+bool startsLikeAnEncoding(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") ||
+         (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Listing whole = readInBlocks(bytes, 1 << 20);
+  const std::size_t blockSize = size == 0 ? 1 : data[0] % 7 + 1;
+  fuzzCheck(sameListing(readInBlocks(bytes, blockSize), whole), "the blocks change the listing");
+
+  fuzzCheck(whole.errors.size() ==
+                std::min<std::size_t>(static_cast<std::size_t>(whole.errorCount), kListedErrors),
+            "the first bad lines are kept, no more than are listed");
+  for (std::size_t i = 1; i < whole.errors.size(); ++i) {
+    fuzzCheck(whole.errors[i - 1].line < whole.errors[i].line, "the bad lines are in order");
+  }
+
+  if (startsLikeAnEncoding(bytes)) return 0;
+  for (bool littleEndian : {true, false}) {
+    const std::optional<std::string> utf16 = utf16Of(bytes, littleEndian);
+    if (!utf16) return 0;
+    fuzzCheck(sameListing(readInBlocks(*utf16, blockSize), whole),
+              "UTF-16 with its mark reads as the same text in UTF-8 does");
+  }
+  return 0;
+}
