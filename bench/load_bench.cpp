@@ -1,5 +1,6 @@
 // Measures `surface --load` on a listing of a million lines: the wall time and the peak
-// resident memory of the process, beside an empty listing's, the floor of starting at all.
+// resident memory of the process, beside an empty listing's, the floor of starting at all;
+// and `surface --dump` of a sparse table of 20 GiB, whose length must not cost a read of it.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 constexpr int kRepetitions = 5;
+constexpr std::uintmax_t kSparseTableSize = std::uintmax_t{20} << 30;
 // The whole table listed over and over, each tile with the same material every time: a good
 // listing of a million lines whose writes are those of one table.
 std::uintmax_t writeListing(const std::filesystem::path& path, int lines) {
@@ -43,30 +45,37 @@ struct Run {
   long peakKiB;
 };
 
-Run timeLoad(const std::filesystem::path& directory, const std::filesystem::path& listing) {
-  std::filesystem::remove(directory / "surface.dat");
+// One run of the program in `directory` with the one option `mode`, standard input read from
+// `input` and standard output thrown away. A load starts on no table.
+Run timeRun(const std::filesystem::path& directory, const char* mode,
+            const std::filesystem::path& input) {
+  if (std::string(mode) == "--load") std::filesystem::remove(directory / "surface.dat");
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
-    dup2(open(listing.c_str(), O_RDONLY), STDIN_FILENO);
-    execl(SURFACE_BINARY, SURFACE_BINARY, "--load", static_cast<char*>(nullptr));
+    dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+    dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    execl(SURFACE_BINARY, SURFACE_BINARY, mode, static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("load failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(std::string(mode) + " failed");
+  }
   return {elapsed.count(), usage.ru_maxrss};
 }
 
 // The median time and the highest peak of the repetitions.
-Run measure(const std::filesystem::path& directory, const std::filesystem::path& listing) {
+Run measure(const std::filesystem::path& directory, const char* mode,
+            const std::filesystem::path& input) {
   std::vector<double> times;
   long peak = 0;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    Run run = timeLoad(directory, listing);
+    Run run = timeRun(directory, mode, input);
     times.push_back(run.seconds);
     peak = std::max(peak, run.peakKiB);
   }
@@ -83,14 +92,19 @@ int main() {
     const std::filesystem::path directory = pattern;
     writeListing(directory / "empty.txt", 0);
     const std::uintmax_t lines = writeListing(directory / "million.txt", kLines);
-    const Run floor = measure(directory, directory / "empty.txt");
-    const Run million = measure(directory, directory / "million.txt");
+    const Run floor = measure(directory, "--load", directory / "empty.txt");
+    const Run million = measure(directory, "--load", directory / "million.txt");
     std::printf("surface --load, medians of %d runs, peak resident memory the highest:\n",
                 kRepetitions);
     std::printf("  empty listing: %7.3f s  %6ld KiB\n", floor.seconds, floor.peakKiB);
     std::printf("  %ju lines, %ju bytes: %7.3f s  %6ld KiB\n", lines,
                 static_cast<std::uintmax_t>(std::filesystem::file_size(directory / "million.txt")),
                 million.seconds, million.peakKiB);
+    std::filesystem::resize_file(directory / "surface.dat", kSparseTableSize);
+    const Run sparse = measure(directory, "--dump", "/dev/null");
+    std::printf("surface --dump, medians of %d runs:\n", kRepetitions);
+    std::printf("  sparse table of %ju bytes: %7.3f s  %6ld KiB\n", kSparseTableSize,
+                sparse.seconds, sparse.peakKiB);
     std::filesystem::remove_all(directory);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "load_bench: %s\n", error.what());

@@ -69,7 +69,14 @@ FileHead readHead(InputFile& input, const char* name, std::size_t limit) {
   }
   int error = readUpTo(input, head.bytes, limit);
   head.length = static_cast<std::int64_t>(head.bytes.size());
-  if (error == 0 && head.bytes.size() == limit) error = countRest(input, head.length);
+  if (error == 0 && head.bytes.size() == limit) {
+    // A regular file's size, however large, is known at once; anything else is counted.
+    if (std::optional<std::int64_t> left = input.bytesLeft()) {
+      head.length += *left;
+    } else {
+      error = countRest(input, head.length);
+    }
+  }
   if (error != 0) head.failure = {"read", name, -1, error};
   return head;
 }

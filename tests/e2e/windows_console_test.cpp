@@ -85,6 +85,20 @@ class WindowsConsoleTest : public ::testing::Test {
     EXPECT_EQ(wineScreenDifferences(session, expected), "") << session.screenText();
   }
 
+  // What the Windows binary writes with `arguments` (into windows.txt) is what the Linux
+  // binary writes, byte for byte.
+  void expectTheLinuxOutput(const std::vector<std::string>& arguments) {
+    std::vector<std::string> onLinux = {SURFACE_BINARY};
+    onLinux.insert(onLinux.end(), arguments.begin(), arguments.end());
+    const std::filesystem::path windowsOutput = directory_.path() / "windows.txt";
+    const std::filesystem::path linuxOutput = directory_.path() / "linux.txt";
+    ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), arguments).command, "",
+                            windowsOutput),
+              ProcessEnd::exited(0));
+    ASSERT_EQ(runRedirected(directory_.path(), onLinux, "", linuxOutput), ProcessEnd::exited(0));
+    EXPECT_EQ(fileText(windowsOutput), fileText(linuxOutput));
+  }
+
   TempDirectory directory_;
 };
 
@@ -169,13 +183,7 @@ TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
   std::vector<unsigned char> bytes(kTileCount + 856);  // bytes past the tiles too
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 23);
   writeFile(surfacePath(), bytes);
-  std::vector<std::string> dump = underWine(directory_.path(), {"--dump"}).command;
-  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
-            ProcessEnd::exited(0));
-  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "--dump"}, "",
-                          directory_.path() / "linux.txt"),
-            ProcessEnd::exited(0));
-  EXPECT_EQ(fileText(directory_.path() / "windows.txt"), fileText(directory_.path() / "linux.txt"));
+  ASSERT_NO_FATAL_FAILURE(expectTheLinuxOutput({"--dump"}));
 
   TempDirectory elsewhere;
   std::vector<std::string> load = underWine(elsewhere.path(), {"--load"}).command;
@@ -187,17 +195,17 @@ TEST_F(WindowsConsoleTest, DumpAndLoadGiveWhatTheLinuxBinaryGives) {
   EXPECT_EQ(readFile(elsewhere.path() / "surface.dat"), firstTiles);
 }
 
+// A sparse table of 20 GiB is listed from its size, as on Linux, not read to its end.
+TEST_F(WindowsConsoleTest, ASparseTableIsDumpedAsOnLinux) {
+  writeFile(surfacePath(), std::vector<unsigned char>{7});
+  std::filesystem::resize_file(surfacePath(), std::uintmax_t{20} << 30);
+  expectTheLinuxOutput({"--dump"});
+}
+
 TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
   for (const char* option : {"--help", "--version"}) {
-    std::vector<std::string> windows = underWine(directory_.path(), {option}).command;
-    ASSERT_EQ(runRedirected(directory_.path(), windows, "", directory_.path() / "windows.txt"),
-              ProcessEnd::exited(0));
-    ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, option}, "",
-                            directory_.path() / "linux.txt"),
-              ProcessEnd::exited(0));
-    EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
-              fileText(directory_.path() / "linux.txt"))
-        << option;
+    SCOPED_TRACE(option);
+    expectTheLinuxOutput({option});
   }
 }
 
@@ -205,14 +213,7 @@ TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
 TEST_F(WindowsConsoleTest, DirectoryAndViewWorkAsOnLinux) {
   std::filesystem::create_directory(directory_.path() / "mod");
   writeFile(directory_.path() / "mod" / "surface.dat", std::vector<unsigned char>{4, 5});
-  std::vector<std::string> dump = underWine(directory_.path(), {"-C", "mod", "--dump"}).command;
-  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
-            ProcessEnd::exited(0));
-  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "-C", "mod", "--dump"}, "",
-                          directory_.path() / "linux.txt"),
-            ProcessEnd::exited(0));
-  EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
-            fileText(directory_.path() / "linux.txt"));
+  expectTheLinuxOutput({"-C", "mod", "--dump"});
 
   PtySession session(underWine(directory_.path(), {"-C", "mod", "--view"}));
   awaitEditor(session);
