@@ -35,13 +35,17 @@ int countRest(InputFile& input, std::int64_t& length) {
   }
 }
 
+std::string bytesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 std::string lengthComment(const FileHead& head) {
   const auto tiles = static_cast<std::int64_t>(head.bytes.size());
-  std::string line = "# " + std::to_string(head.length) + (head.length == 1 ? " byte" : " bytes");
+  std::string line = "# " + bytesText(head.length);
   if (tiles > 0) line += ": tiles 0-" + std::to_string(tiles - 1);
   if (head.length > tiles) {
-    line += "; " + std::to_string(head.length - tiles) + " bytes past tile " +
-            std::to_string(tiles - 1) + " left out";
+    line += "; " + bytesText(head.length - tiles) + " past tile " + std::to_string(tiles - 1) +
+            " left out";
   }
   return line + '\n';
 }

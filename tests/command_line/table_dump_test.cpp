@@ -25,6 +25,8 @@ TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
       {"BytesPastTheLastTileRead", {0, 16}, 9,
        "# 9 bytes: tiles 0-1; 7 bytes past tile 1 left out\n# archive 0, page 0\n0 none\n"
        "1 byte 16\n"},
+      {"OneBytePastTheLastTileRead", {3}, 2,
+       "# 2 bytes: tiles 0-0; 1 byte past tile 0 left out\n# archive 0, page 0\n0 wood\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tableListing({c.bytes, c.length, {}}), c.listing) << c.name;
