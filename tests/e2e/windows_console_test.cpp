@@ -202,6 +202,22 @@ TEST_F(WindowsConsoleTest, ASparseTableIsDumpedAsOnLinux) {
   expectTheLinuxOutput({"--dump"});
 }
 
+// NUL is what /dev/null is on Linux: an empty listing to --load, no regular file to --dump.
+TEST_F(WindowsConsoleTest, TheNulDeviceIsAnEmptyListing) {
+  const std::filesystem::path errors = directory_.path() / "errors";
+  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--load", "NUL"}).command,
+                          "", directory_.path() / "out"),
+            ProcessEnd::exited(0));
+  EXPECT_EQ(fileText(errors), "");
+  EXPECT_TRUE(std::filesystem::exists(surfacePath())) << "created, as on Linux";
+  EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{});
+
+  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--dump", "NUL"}).command,
+                          "", directory_.path() / "out"),
+            ProcessEnd::exited(1));
+  EXPECT_EQ(fileText(errors), "surface: cannot open NUL: not a regular file\n");
+}
+
 TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysToo) {
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
