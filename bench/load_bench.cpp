@@ -1,6 +1,7 @@
 // Measures `surface --load` on a listing of a million lines: the wall time and the peak
 // resident memory of the process, beside an empty listing's, the floor of starting at all;
-// then `surface --dump` and `surface --picture` of a whole table: the time and the output's size.
+// then `surface --dump` and `surface --picture` of a whole table: the time and the output's size;
+// and `surface --dump` of a sparse table of 20 GiB, whose length must not cost a read of it.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 constexpr int kRepetitions = 5;
+constexpr std::uintmax_t kSparseTableSize = std::uintmax_t{20} << 30;
 // The whole table listed over and over, each tile with the same material every time: a good
 // listing of a million lines whose writes are those of one table.
 std::uintmax_t writeListing(const std::filesystem::path& path, int lines) {
@@ -107,6 +109,11 @@ int main() {
       std::printf("  surface %-9s %7.3f s  %7ju bytes\n", mode, shown.seconds,
                   static_cast<std::uintmax_t>(std::filesystem::file_size(directory / "out")));
     }
+    std::filesystem::resize_file(directory / "surface.dat", kSparseTableSize);
+    const Run sparse = measure(directory, "--dump", "/dev/null");
+    std::printf("surface --dump, medians of %d runs:\n", kRepetitions);
+    std::printf("  sparse table of %ju bytes: %7.3f s  %6ld KiB\n", kSparseTableSize,
+                sparse.seconds, sparse.peakKiB);
     std::filesystem::remove_all(directory);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "load_bench: %s\n", error.what());

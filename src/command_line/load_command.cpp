@@ -67,23 +67,38 @@ void applyOnce(const Listing& listing, SurfaceTable& table, WrittenTiles& writte
   }
 }
 
+// Whether every listed tile reads back as listed.
+bool holdsListing(const Listing& listing, SurfaceTable& table) {
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    const std::optional<std::uint8_t>& wanted = listing.bytes[tile];
+    if (wanted && table.readByte(tile + 1) != *wanted) return false;
+  }
+  return true;
+}
+
+enum class LoadEnd { Applied, OvertakenByRenames, ChangedByAnother };
+
 // Applies the listing whole to the file that holds the name at the end. A rename over the
-// table during a pass sends only the rest of that pass to the new file, so the pass is made
-// again until one runs on one file from start to end. False when every pass was overtaken.
-bool apply(const Listing& listing, SurfaceTable& table, WrittenTiles& written) {
+// table during a pass sends only the rest of that pass to the new file, and another process
+// may truncate or write the file meanwhile; so each pass is read back, then the name looked
+// up, and the pass made again until one ends on one file that holds the listing.
+LoadEnd apply(const Listing& listing, SurfaceTable& table, WrittenTiles& written) {
   table.open();
+  LoadEnd end = LoadEnd::OvertakenByRenames;
   for (int pass = 0; pass < kMostPasses; ++pass) {
     const int reopenings = table.reopenings();
     applyOnce(listing, table, written);
+    const bool held = holdsListing(listing, table);
+    if (!held) end = LoadEnd::ChangedByAnother;
     table.followName();
     written.forgetOnReopening(table);
-    if (table.reopenings() == reopenings) {
-      table.close();
-      return true;
+    if (held && table.reopenings() == reopenings) {
+      end = LoadEnd::Applied;
+      break;
     }
   }
   table.close();
-  return false;
+  return end;
 }
 
 void reportFailure(std::string& errors, std::int64_t written, const RunError& error) {
@@ -120,9 +135,13 @@ int runLoad(const char* listingPath, bool verbose, InputFile& input, FileSystem&
   SurfaceTable table(files);
   WrittenTiles written;
   try {
-    if (!apply(listing, table, written)) {
-      errors += "surface: cannot load into surface.dat: another file took its name during each of " +
-                std::to_string(kMostPasses) + " passes\n";
+    const LoadEnd end = apply(listing, table, written);
+    if (end != LoadEnd::Applied) {
+      const char* overtaken = end == LoadEnd::OvertakenByRenames
+                                  ? "another file took its name"
+                                  : "another process changed or replaced it";
+      errors += std::string("surface: cannot load into surface.dat: ") + overtaken +
+                " during each of " + std::to_string(kMostPasses) + " passes\n";
       return kFailure;
     }
   } catch (const RunError& error) {

@@ -35,6 +35,10 @@ int countRest(InputFile& input, std::int64_t& length) {
   }
 }
 
+std::string bytesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 std::string pageComment(int page) {
   return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
          std::to_string(page) + '\n';
@@ -44,11 +48,11 @@ std::string pageComment(int page) {
 
 std::string lengthSummary(const FileHead& head) {
   const auto tiles = static_cast<std::int64_t>(head.bytes.size());
-  std::string line = std::to_string(head.length) + (head.length == 1 ? " byte" : " bytes");
+  std::string line = bytesText(head.length);
   if (tiles > 0) line += ": tiles 0-" + std::to_string(tiles - 1);
   if (head.length > tiles) {
-    line += "; " + std::to_string(head.length - tiles) + " bytes past tile " +
-            std::to_string(tiles - 1) + " left out";
+    line += "; " + bytesText(head.length - tiles) + " past tile " + std::to_string(tiles - 1) +
+            " left out";
   }
   return line;
 }
@@ -70,7 +74,14 @@ FileHead readHead(InputFile& input, const char* name, std::size_t limit) {
   }
   int error = readUpTo(input, head.bytes, limit);
   head.length = static_cast<std::int64_t>(head.bytes.size());
-  if (error == 0 && head.bytes.size() == limit) error = countRest(input, head.length);
+  if (error == 0 && head.bytes.size() == limit) {
+    // A regular file's size, however large, is known at once; anything else is counted.
+    if (std::optional<std::int64_t> left = input.bytesLeft()) {
+      head.length += *left;
+    } else {
+      error = countRest(input, head.length);
+    }
+  }
   if (error != 0) head.failure = {"read", name, -1, error};
   return head;
 }

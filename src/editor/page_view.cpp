@@ -59,11 +59,13 @@ void PageView::paintStatusBars() {
 void PageView::drawPage() {
   table_.followName();
   screen_.setPosition(2, 1);
-  const Real first = storeReal(static_cast<Wide>(state_.page) * kTilesPerPage);
-  const Real last = storeSum(first, kTilesPerPage - 1);
-  std::size_t cell = 0;
-  for (Real tile = first; tile <= last; tile = storeSum(tile, 1)) {
-    drawTile(tile, positionsRead_[cell++]);
+  // Always the page's 128 cells: on some pages whose first tile is not whole, the rounded
+  // steps pass the page's last number one cell early, and that cell would keep the label and
+  // the position of the page drawn before.
+  Real tile = storeReal(static_cast<Wide>(state_.page) * kTilesPerPage);
+  for (std::int32_t& position : positionsRead_) {
+    drawTile(tile, position);
+    tile = storeSum(tile, 1);
   }
 
   screen_.setPosition(20, 2);

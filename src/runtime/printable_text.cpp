@@ -38,6 +38,9 @@ bool isControl(std::string_view character) {
   return character.size() == 2 && lead == 0xC2 && byteAt(character, 1) <= 0x9F;  // U+0080-9F
 }
 
+// U+FEFF, the byte-order mark, which shows nothing where it stands.
+bool isByteOrderMark(std::string_view character) { return character == "\xEF\xBB\xBF"; }
+
 void appendEscaped(std::string& text, std::string_view bytes) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   for (char byte : bytes) {
@@ -56,7 +59,7 @@ std::string printableText(std::string_view bytes) {
   for (std::size_t index = 0; index < bytes.size();) {
     std::size_t length = characterLength(bytes, index);
     std::string_view character = bytes.substr(index, length == 0 ? 1 : length);
-    if (length == 0 || isControl(character)) {
+    if (length == 0 || isControl(character) || isByteOrderMark(character)) {
       appendEscaped(text, character);
     } else {
       text += character;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "surface_data/file_system.h"
 
@@ -17,4 +19,9 @@ class InputFile {
   virtual SystemResult open(const char* path, FileIdentity& opened) = 0;
   // Up to `size` bytes of what was opened; a value of 0 means the end.
   virtual SystemResult read(char* buffer, std::size_t size) = 0;
+  // For a regular file, the bytes between where the reads have come to and the end its size
+  // tells now (0 when it has shrunk below that point): so that its length is known without
+  // reading it, sparse or not. Nothing for a pipe, a terminal or a device, which are read to
+  // their end.
+  virtual std::optional<std::int64_t> bytesLeft() = 0;
 };

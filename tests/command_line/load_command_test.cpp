@@ -19,7 +19,8 @@ namespace {
 // `writeError`, or moves nothing when that is 0. Right before each look-up of the name numbered
 // in `replacingLookUps` (the table looks after every write and before it ends), a file holding
 // `replacement` takes the name, as a rename over it does; `bytes` is always the file that
-// holds the name, `renamedAway` those it held before.
+// holds the name, `renamedAway` those it held before. Right after each write numbered in
+// `truncatingWrites`, another process cuts the file written to `truncatedLength` bytes.
 class MemoryFileSystem final : public FileSystem {
  public:
   std::vector<unsigned char> bytes;
@@ -32,6 +33,8 @@ class MemoryFileSystem final : public FileSystem {
   std::set<int> replacingLookUps;
   std::vector<unsigned char> replacement;
   std::vector<std::vector<unsigned char>> renamedAway;
+  std::set<int> truncatingWrites;
+  std::size_t truncatedLength = 0;
 
   SystemResult open(const char*, AccessLevel, FileIdentity& opened) override {
     ++opens;
@@ -60,6 +63,7 @@ class MemoryFileSystem final : public FileSystem {
     std::vector<unsigned char>& file = fileOf(handle);
     if (offset >= static_cast<std::int64_t>(file.size())) file.resize(offset + 1);
     file[offset] = byte;
+    if (truncatingWrites.contains(writes)) file.resize(truncatedLength);
     return {1, 0};
   }
   SystemResult close(int) override { return {}; }
@@ -190,6 +194,26 @@ TEST_F(LoadCommand, ATableReplacedDuringEveryPassFailsAndSaysSo) {
             "surface: cannot load into surface.dat: another file took its name during each of 8 "
             "passes\n");
   EXPECT_EQ(files.writes, 8);
+}
+
+// Another process truncates the table midway through the pass: the tiles written before it are
+// gone, which reading the pass back finds, and they are written again.
+TEST_F(LoadCommand, ALoadCutShortByATruncationIsAppliedAgain) {
+  files.bytes.assign(6, 0);
+  files.truncatingWrites = {3};
+  EXPECT_EQ(load("0 stone\n1 stone\n2 stone\n3 stone\n4 stone\n5 stone\n", true), 0);
+  EXPECT_EQ(files.bytes, std::vector<unsigned char>(6, 1));
+  EXPECT_EQ(files.writes, 9) << "tiles 0-2 written again";
+  EXPECT_EQ(errors, "6 tiles changed\n");
+}
+
+TEST_F(LoadCommand, ATableTruncatedDuringEveryPassFailsAndSaysSo) {
+  for (int write = 1; write <= 16; ++write) files.truncatingWrites.insert(write);
+  EXPECT_EQ(load("0 stone\n1 stone\n", true), 1);
+  EXPECT_EQ(errors,
+            "surface: cannot load into surface.dat: another process changed or replaced it "
+            "during each of 8 passes\n");
+  EXPECT_EQ(files.writes, 16) << "two writes a pass";
 }
 
 }  // namespace

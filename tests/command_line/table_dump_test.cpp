@@ -25,6 +25,8 @@ TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
       {"BytesPastTheLastTileRead", {0, 16}, 9,
        "# 9 bytes: tiles 0-1; 7 bytes past tile 1 left out\n# archive 0, page 0\n0 none\n"
        "1 byte 16\n"},
+      {"OneBytePastTheLastTileRead", {3}, 2,
+       "# 2 bytes: tiles 0-0; 1 byte past tile 0 left out\n# archive 0, page 0\n0 wood\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tableListing({c.bytes, c.length, {}}), c.listing) << c.name;
@@ -47,7 +49,8 @@ TEST(TableListing, StartsAPageCommentAtEveryPage) {
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '#'), 2 + kPagesPerArchive);
 }
 
-// The first bytes are kept, the rest counted, whatever the blocks the file comes in.
+// The first bytes are kept, the rest taken from the size or counted, whatever the blocks the
+// file comes in.
 TEST(ReadHead, KeepsTheFirstBytesAndCountsTheWholeFile) {
   struct Case {
     const char* name;
@@ -63,15 +66,36 @@ TEST(ReadHead, KeepsTheFirstBytesAndCountsTheWholeFile) {
       {"LongerInOneBlock", 10 * kTileCount, 100000, kTileCount},
   };
   for (const Case& c : cases) {
-    std::string text(c.fileLength, '\0');
-    for (std::size_t at = 0; at < text.size(); ++at) text[at] = static_cast<char>(at % 15);
-    TextInputFile input(text, c.blockSize);
-    const FileHead head = readHead(input, "table.dat", c.limit);
-    EXPECT_EQ(head.failure.operation, nullptr) << c.name;
-    EXPECT_EQ(head.length, static_cast<std::int64_t>(c.fileLength)) << c.name;
-    const std::size_t kept = std::min(c.fileLength, c.limit);
-    EXPECT_EQ(std::string(head.bytes.begin(), head.bytes.end()), text.substr(0, kept)) << c.name;
-    EXPECT_STREQ(input.openedPath, "table.dat") << c.name;
+    for (bool sized : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (sized ? ", its size told" : ", a pipe"));
+      std::string text(c.fileLength, '\0');
+      for (std::size_t at = 0; at < text.size(); ++at) text[at] = static_cast<char>(at % 15);
+      TextInputFile input(text, c.blockSize);
+      if (!sized) input.size.reset();
+      const FileHead head = readHead(input, "table.dat", c.limit);
+      EXPECT_EQ(head.failure.operation, nullptr);
+      EXPECT_EQ(head.length, static_cast<std::int64_t>(c.fileLength));
+      const std::size_t kept = std::min(c.fileLength, c.limit);
+      EXPECT_EQ(std::string(head.bytes.begin(), head.bytes.end()), text.substr(0, kept));
+      EXPECT_STREQ(input.openedPath, "table.dat");
+    }
+  }
+}
+
+// A sparse file of 20 GiB: its length is its size, and nothing past the head is read. One that
+// shrank below what was read is as long as what was read.
+TEST(ReadHead, TakesTheLengthPastTheHeadFromTheSize) {
+  constexpr std::size_t kBlock = 1024;
+  const std::int64_t sparse = std::int64_t{20} << 30;
+  const std::int64_t shrunk = 100;
+  for (std::int64_t size : {sparse, shrunk}) {
+    TextInputFile input(std::string(2 * kTileCount, 'x'), kBlock);
+    input.size = size;
+    const FileHead head = readHead(input, "table.dat", kTileCount);
+    EXPECT_EQ(head.failure.operation, nullptr) << size;
+    EXPECT_EQ(head.length, std::max<std::int64_t>(size, kTileCount)) << size;
+    EXPECT_EQ(head.bytes.size(), std::size_t{kTileCount}) << size;
+    EXPECT_EQ(input.reads(), static_cast<int>(kTileCount / kBlock)) << "only the head read";
   }
 }
 
@@ -81,9 +105,10 @@ TEST(ReadHead, TellsTheCallThatFailed) {
   EXPECT_STREQ(readHead(missing, "a.dat", 10).failure.operation, "open");
   EXPECT_EQ(readHead(missing, "a.dat", 10).failure.error, ENOENT);
 
-  // Failing before the limit, and while the rest is counted.
+  // Failing before the limit, and while the rest of a pipe is counted.
   for (int failingRead : {0, 3}) {
     TextInputFile failing(std::string(20, 'x'), 4);
+    failing.size.reset();
     failing.failingRead = failingRead;
     failing.readError = EIO;
     const FileHead head = readHead(failing, "a.dat", 10);

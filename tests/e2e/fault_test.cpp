@@ -569,6 +569,31 @@ TEST_F(FaultTest, SequencesStalledPastTheWaitWriteNothingAndTheEditorGoesOn) {
   expectShown(session, model);
 }
 
+// A terminal set to 8-bit controls sends F5 and Page Down with C1 CSI, raw or UTF-8 encoded;
+// split across two reads at every byte, F5 does nothing and Page Down turns the page. None of
+// their bytes is a material key: the file keeps its byte.
+TEST_F(FaultTest, EightBitControlSequencesSplitAnywhereAreTheirKeys) {
+  EditorModel model;
+  model.file = {3};
+  writeFile(surfacePath(), model.file);
+  PtySession session(editorIn(directory_.path()));
+  expectShown(session, model);
+  for (std::string introducer : {"\x9b", "\xc2\x9b"}) {
+    for (std::string parameter : {"15", "6"}) {
+      const std::string sequence = introducer + parameter + "~";
+      for (std::size_t split = 1; split < sequence.size(); ++split) {
+        SCOPED_TRACE(testing::PrintToString(sequence) + " split at " + std::to_string(split));
+        session.send(sequence.substr(0, split));
+        ASSERT_TRUE(session.waitForQuiet(KeyDecoder::escapeWait));
+        session.send(sequence.substr(split));
+        if (parameter == "6") model.turnPage(1);
+        expectShown(session, model);
+      }
+    }
+  }
+  EXPECT_EQ(readFile(surfacePath()), model.file);
+}
+
 // Reads of the typed keys end anywhere in a sequence (the leading keys, which do nothing,
 // move where) while the editor waits on its own output; none of them may turn into an Escape.
 TEST_F(FaultTest, KeysPiledUpBehindAStalledTerminalAreDecodedAsSent) {

@@ -153,6 +153,40 @@ TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
   }
 }
 
+// A sparse table of 20 GiB: its length is its size, named or as standard input (from where
+// the input stands); through a pipe the bytes are counted.
+TEST_F(OptionsTest, TheLengthOfASparseTableIsItsSize) {
+  const std::int64_t size = std::int64_t{20} << 30;
+  writeFile(path("surface.dat"), "");
+  fs::resize_file(path("surface.dat"), static_cast<std::uintmax_t>(size));
+  const std::string binary = SURFACE_BINARY;
+  struct Case {
+    std::string line;
+    std::int64_t length;
+  };
+  const Case cases[] = {
+      {"exec " + binary + " --dump", size},
+      {"{ dd bs=1000 count=1 of=/dev/null 2>/dev/null; exec " + binary +
+           " --dump -; } < surface.dat",
+       size - 1000},
+      {"head -c 7000 surface.dat | " + binary + " --dump -", 7000},
+  };
+  for (const Case& c : cases) {
+    SessionOptions options = editorIn(directory_.path());
+    options.command = {"/bin/sh", "-c", c.line + " > out"};
+    options.standardError = path("err");
+    PtySession session(options);
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0)) << c.line;
+    const std::string out = fileText("out");
+    EXPECT_EQ(out.substr(0, out.find('\n')),
+              "# " + std::to_string(c.length) + " bytes: tiles 0-" +
+                  std::to_string(kTileCount - 1) + "; " + std::to_string(c.length - kTileCount) +
+                  " bytes past tile " + std::to_string(kTileCount - 1) + " left out")
+        << c.line;
+    EXPECT_EQ(fileText("err"), "") << c.line;
+  }
+}
+
 TEST_F(OptionsTest, EveryModeWorksOnTheTableOfTheDirectoryGiven) {
   fs::create_directory(path("mod"));
   const fs::path table = path("mod") / "surface.dat";

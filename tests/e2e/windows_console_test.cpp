@@ -85,6 +85,20 @@ class WindowsConsoleTest : public ::testing::Test {
     EXPECT_EQ(wineScreenDifferences(session, expected), "") << session.screenText();
   }
 
+  // What the Windows binary writes with `arguments` (into windows.txt) is what the Linux
+  // binary writes, byte for byte.
+  void expectTheLinuxOutput(const std::vector<std::string>& arguments) {
+    std::vector<std::string> onLinux = {SURFACE_BINARY};
+    onLinux.insert(onLinux.end(), arguments.begin(), arguments.end());
+    const std::filesystem::path windowsOutput = directory_.path() / "windows.txt";
+    const std::filesystem::path linuxOutput = directory_.path() / "linux.txt";
+    ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), arguments).command, "",
+                            windowsOutput),
+              ProcessEnd::exited(0));
+    ASSERT_EQ(runRedirected(directory_.path(), onLinux, "", linuxOutput), ProcessEnd::exited(0));
+    EXPECT_EQ(fileText(windowsOutput), fileText(linuxOutput));
+  }
+
   TempDirectory directory_;
 };
 
@@ -185,17 +199,8 @@ TEST_F(WindowsConsoleTest, DumpPictureAndLoadGiveWhatTheLinuxBinaryGives) {
   writeFile(surfacePath(), bytes);
   // The picture first, so that the dump's text is left for the load.
   for (const char* mode : {"--picture", "--dump"}) {
-    std::vector<std::string> windows = underWine(directory_.path(), {mode}).command;
-    ASSERT_EQ(runRedirected(directory_.path(), windows, "", directory_.path() / "windows.txt"),
-              ProcessEnd::exited(0))
-        << mode;
-    ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, mode}, "",
-                            directory_.path() / "linux.txt"),
-              ProcessEnd::exited(0))
-        << mode;
-    EXPECT_TRUE(fileText(directory_.path() / "windows.txt") ==
-                fileText(directory_.path() / "linux.txt"))
-        << mode;
+    SCOPED_TRACE(mode);
+    ASSERT_NO_FATAL_FAILURE(expectTheLinuxOutput({mode}));
   }
 
   TempDirectory elsewhere;
@@ -216,6 +221,29 @@ TEST_F(WindowsConsoleTest, DumpPictureAndLoadGiveWhatTheLinuxBinaryGives) {
             ProcessEnd::exited(0))
       << fileText(fromPowerShell.path() / "errors");
   EXPECT_EQ(readFile(fromPowerShell.path() / "surface.dat"), firstTiles);
+}
+
+// A sparse table of 20 GiB is listed from its size, as on Linux, not read to its end.
+TEST_F(WindowsConsoleTest, ASparseTableIsDumpedAsOnLinux) {
+  writeFile(surfacePath(), std::vector<unsigned char>{7});
+  std::filesystem::resize_file(surfacePath(), std::uintmax_t{20} << 30);
+  expectTheLinuxOutput({"--dump"});
+}
+
+// NUL is what /dev/null is on Linux: an empty listing to --load, no regular file to --dump.
+TEST_F(WindowsConsoleTest, TheNulDeviceIsAnEmptyListing) {
+  const std::filesystem::path errors = directory_.path() / "errors";
+  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--load", "NUL"}).command,
+                          "", directory_.path() / "out"),
+            ProcessEnd::exited(0));
+  EXPECT_EQ(fileText(errors), "");
+  EXPECT_TRUE(std::filesystem::exists(surfacePath())) << "created, as on Linux";
+  EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{});
+
+  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--dump", "NUL"}).command,
+                          "", directory_.path() / "out"),
+            ProcessEnd::exited(1));
+  EXPECT_EQ(fileText(errors), "surface: cannot open NUL: not a regular file\n");
 }
 
 // Both but where --help sends the reader for the manual: Windows has no manual pages.
@@ -243,14 +271,7 @@ TEST_F(WindowsConsoleTest, HelpAndVersionAreTheLinuxBinarysButForTheManual) {
 TEST_F(WindowsConsoleTest, DirectoryAndViewWorkAsOnLinux) {
   std::filesystem::create_directory(directory_.path() / "mod");
   writeFile(directory_.path() / "mod" / "surface.dat", std::vector<unsigned char>{4, 5});
-  std::vector<std::string> dump = underWine(directory_.path(), {"-C", "mod", "--dump"}).command;
-  ASSERT_EQ(runRedirected(directory_.path(), dump, "", directory_.path() / "windows.txt"),
-            ProcessEnd::exited(0));
-  ASSERT_EQ(runRedirected(directory_.path(), {SURFACE_BINARY, "-C", "mod", "--dump"}, "",
-                          directory_.path() / "linux.txt"),
-            ProcessEnd::exited(0));
-  EXPECT_EQ(fileText(directory_.path() / "windows.txt"),
-            fileText(directory_.path() / "linux.txt"));
+  expectTheLinuxOutput({"-C", "mod", "--dump"});
 
   PtySession session(underWine(directory_.path(), {"-C", "mod", "--view"}));
   awaitEditor(session);

@@ -433,6 +433,18 @@ TEST(Editor, MaterialOnAFractionalPageWritesTheByteTheCursorsCellShows) {
   EXPECT_EQ(editor.file(), bytes);
 }
 
+// Archive 0.0001 after archive 5: the rounded steps of its tile numbers pass the page's last
+// number at the 128th cell, which must still be drawn and written as a tile of this page.
+TEST(Editor, TheLastCellOfAFractionalPageIsATileOfThatPage) {
+  EditorRun editor;
+  editor.keys.thenOneByOne(joined({goTo("5"), goTo("0.0001"), {kLeft}, typed("1")}));
+  EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp);
+  EXPECT_EQ(editor.text(17, 71, 10), "0256stone ") << "tile 127.0256, its last four characters";
+  std::vector<unsigned char> bytes(kTilesPerPage);
+  bytes.back() = 1;
+  EXPECT_EQ(editor.file(), bytes) << "tile 127 written, no tile of archive 5";
+}
+
 TEST(Editor, ArrowsNeverReadTheFile) {
   EditorRun editor;
   editor.keys.thenOneByOne({kRight, kDown, kLeft, kUp, kUp, kLeft});

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/number_reader.h"
 #include "console/text_screen.h"
 #include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
@@ -148,4 +149,24 @@ TEST_F(PageViewFixture, FractionalPageDrawsFractionalTileNumbers) {
   EXPECT_EQ(textAt(18, 38, 7), " 588.8 ");
   EXPECT_EQ(screen.attributeAt(18, 44), 0x07);
   EXPECT_EQ(screen.attributeAt(18, 45), 0x47);
+}
+
+// For 82 of these archives the rounded steps pass the page's last number at the 128th cell.
+TEST_F(PageViewFixture, EveryFourDigitFractionalArchiveDrawsItsOwnLastCell) {
+  startUp();
+  const int pageBefore = 10;
+  const std::string lastLabelBefore = tileLabel((pageBefore + 1) * kTilesPerPage - 1);
+  for (int tenThousandths = 1; tenThousandths < 2500; ++tenThousandths) {
+    char typed[8];
+    std::snprintf(typed, sizeof typed, "0.%04d", tenThousandths);
+    state.page = static_cast<Real>(pageBefore);
+    view.drawPage();
+    state.page = storeReal(static_cast<Wide>(readNumber(typed).value) * kPagesPerArchive);
+    state.row = 15;
+    state.column = 7;
+    view.drawPage();
+    ASSERT_NE(textAt(17, 71, 4), lastLabelBefore) << typed;
+    // The page's tiles lie below 64 + 128: their 1-based positions are at most 192.
+    ASSERT_LE(view.cursorCellPosition(), kTilesPerPage * 3 / 2) << typed;
+  }
 }

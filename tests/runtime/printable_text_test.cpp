@@ -23,6 +23,7 @@ TEST(PrintableText, ControlCharactersAndInvalidUtf8ShowAsEscapesAndTextStaysAsIt
       {"\xe2\x96", "\\xE2\\x96"},                             // cut short at the end
       {"\xe2(", "\\xE2("},                                    // cut short by a byte
       {"\xff\xfe", "\\xFF\\xFE"},
+      {"\xef\xbb\xbf" "3", "\\xEF\\xBB\\xBF3"},            // a byte-order mark
   };
   for (const auto& c : cases) {
     EXPECT_EQ(printableText(c.bytes), c.shown) << testing::PrintToString(c.bytes);

@@ -80,6 +80,7 @@ const BadLine kBadLines[] = {
      "tile " + std::to_string(kTileCount) + " is outside 0-" + kLastTile},
     {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-" + kLastTile},
     {"-1 ice", "expected a tile number, found '-1'"},
+    {"\xEF\xBB\xBF" "5 ice", "expected a tile number, found '\\xEF\\xBB\\xBF5'"},
     {"+1 ice", "expected a tile number, found '+1'"},
     {"ice 5", "expected a tile number, found 'ice'"},
     {"5", "no material after the tile"},

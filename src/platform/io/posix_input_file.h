@@ -13,6 +13,7 @@ class PosixInputFile final : public InputFile {
 
   SystemResult open(const char* path, FileIdentity& opened) override;
   SystemResult read(char* buffer, std::size_t size) override;
+  std::optional<std::int64_t> bytesLeft() override;
 
  private:
   int descriptor_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/keys/key_decoder.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "console/scan_codes.h"
@@ -61,6 +62,38 @@ Step swallowSequence(std::string_view bytes, std::size_t offset, bool timeIsUp) 
   return timeIsUp ? Step{bytes.size(), {}, offset} : Step{};
 }
 
+// A C1 control sequence introducer that `bytes` begin with, CSI (9Bh) or SS3 (8Fh), raw or
+// UTF-8 encoded: how many bytes it takes, and the byte after ESC in its 7-bit form.
+struct C1Introducer {
+  std::size_t length;
+  char sevenBit;
+};
+
+std::optional<C1Introducer> c1Introducer(std::string_view bytes) {
+  std::size_t at = byteAt(bytes, 0) == 0xC2 ? 1 : 0;
+  if (at == bytes.size()) return std::nullopt;
+  switch (byteAt(bytes, at)) {
+    case 0x9B: return C1Introducer{at + 1, '['};
+    case 0x8F: return C1Introducer{at + 1, 'O'};
+    default: return std::nullopt;
+  }
+}
+
+// As many of `bytes` as `out` holds, a C1 introducer at their start in its 7-bit form: how
+// many were written.
+std::size_t copySevenBit(std::string_view bytes, std::span<char> out) {
+  std::size_t written = 0;
+  if (auto introducer = c1Introducer(bytes)) {
+    out[0] = kEscapeByte;
+    out[1] = introducer->sevenBit;
+    written = 2;
+    bytes.remove_prefix(introducer->length);
+  }
+  std::size_t copied = std::min(bytes.size(), out.size() - written);
+  std::copy_n(bytes.begin(), copied, out.begin() + static_cast<std::ptrdiff_t>(written));
+  return written + copied;
+}
+
 Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) {
   KeyMatch match = table.match(bytes);
   if (match.extendable && !timeIsUp) return {};
@@ -80,6 +113,18 @@ Step decodeEscape(const KeyTable& table, std::string_view bytes, bool timeIsUp) 
   }
   // Alt with a key that has no Alt code: the key alone.
   return {1, {}};
+}
+
+// A sequence begun by a C1 introducer is decoded as its 7-bit form, but the introducer alone
+// is dropped: unlike ESC [ and ESC O, it is not Alt with a key.
+Step decodeC1Sequence(const KeyTable& table, std::string_view bytes, C1Introducer introducer,
+                      bool timeIsUp) {
+  std::array<char, KeyDecoder::sequenceCapacity + 1> sevenBit;
+  std::string_view sequence(sevenBit.data(), copySevenBit(bytes, sevenBit));
+  Step step = decodeEscape(table, sequence, timeIsUp);
+  if (sequence.size() == 2) step.key.reset();
+  if (step.length > 0) step.length = step.length - 2 + introducer.length;
+  return step;
 }
 
 std::optional<KeyEvent> cp437Key(std::string_view utf8) {
@@ -117,10 +162,22 @@ KeyEvent plainKey(std::uint8_t byte, std::uint8_t eraseCharacter) {
   return {byte, scan_code::typingKey(static_cast<char>(byte))};
 }
 
+// How many bytes begin the control sequence that `bytes` begin with (ESC [, ESC ESC [, a C1
+// introducer and so on), or 0 when they begin none.
+std::size_t introducerLength(std::string_view bytes) {
+  if (auto introducer = c1Introducer(bytes)) return introducer->length;
+  std::size_t escapes = bytes.size() > 1 && bytes[1] == kEscapeByte ? 2 : 1;
+  if (bytes.size() <= escapes || bytes[0] != kEscapeByte) return 0;
+  return isIntroducer(bytes[escapes]) ? escapes + 1 : 0;
+}
+
 Step decodeStep(const KeyTable& table, std::uint8_t eraseCharacter, std::string_view bytes,
                 bool timeIsUp) {
   std::uint8_t first = byteAt(bytes, 0);
   if (first == kEscapeByte) return decodeEscape(table, bytes, timeIsUp);
+  if (auto introducer = c1Introducer(bytes)) {
+    return decodeC1Sequence(table, bytes, *introducer, timeIsUp);
+  }
   if (first >= 0x80) return decodeUtf8(bytes, timeIsUp);
   return {1, plainKey(first, eraseCharacter)};
 }
@@ -173,8 +230,8 @@ void KeyDecoder::decodePending(bool timeIsUp) {
     if (step.key) keys_.push(*step.key);
     if (step.stalledAt) {
       std::size_t from = start + *step.stalledAt;
-      lateRestLength_ = std::min(start + step.length - from, lateRest_.size());
-      std::copy_n(pending_.begin() + from, lateRestLength_, lateRest_.begin());
+      std::string_view stalled(pending_.data() + from, start + step.length - from);
+      lateRestLength_ = copySevenBit(stalled, lateRest_);
     }
     start += step.length;
   }
@@ -205,11 +262,11 @@ bool KeyDecoder::dropsAsLateRest(char byte) {
 // Only a control sequence can fill the buffer. Its introducer stays, followed by a parameter
 // byte that begins no key, so that the rest is swallowed as it comes.
 void KeyDecoder::shortenOverlongSequence() {
-  std::size_t introducer = pending_[1] == kEscapeByte ? 2 : 1;
-  if (pending_[0] != kEscapeByte || !isIntroducer(pending_[introducer])) {
+  std::size_t introducer = introducerLength({pending_.data(), pendingLength_});
+  if (introducer == 0) {
     decodePending(true);
     return;
   }
-  pending_[introducer + 1] = '?';
-  pendingLength_ = introducer + 2;
+  pending_[introducer] = '?';
+  pendingLength_ = introducer + 1;
 }

@@ -13,7 +13,9 @@
 
 // Turns the bytes a terminal sends into PC key events, as a function of the bytes and of the
 // moments the input was found empty; no I/O. It keeps the decoded keys not yet taken and the
-// incomplete sequence at the end of the input, nothing else.
+// incomplete sequence at the end of the input, nothing else. The C1 introducers CSI and SS3
+// (9Bh and 8Fh, raw or UTF-8 encoded) that a terminal set to 8-bit controls sends begin a
+// sequence as ESC [ and ESC O do; alone, they are no key.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;

@@ -129,6 +129,16 @@ const std::vector<DecodingCase>& decodingCases() {
       {"\xffx", {character('x', 0x2D)}}, {"\xc3(", {character('(')}},
       {"\xc0\xafx", {character('x', 0x2D)}}, {"\x80x", {character('x', 0x2D)}},
       {"\xed\xa0\x80x", {character('x', 0x2D)}}, {"\xe9t", {character('t', 0x14)}},
+      // C1 CSI and SS3, raw or UTF-8 encoded, as ESC [ and ESC O.
+      {"\x9b" "15~", {extended(0x3F)}}, {"\xc2\x9b" "15~", {extended(0x3F)}},
+      {"\x9b" "A", {extended(0x48)}}, {"\xc2\x9b" "1;5D", {extended(0x73)}},
+      {"\x8f" "P", {extended(0x3B)}}, {"\xc2\x8f" "S", {extended(0x3E)}},
+      {"\x9b" "[A", {extended(0x3B)}}, {"\x9b" "200~x", {character('x', 0x2D)}},
+      {"\xc2\x9b" "M !!x", {character('x', 0x2D)}}, {"\x8f" "zx", {character('x', 0x2D)}},
+      {"\x9b" "1;\x01", {character(1, 0x1E)}}, {esc("[1;") + "\x9b" "B", {extended(0x50)}},
+      // Other high bytes as before: 9Bh within a character, C2h before another byte, ST.
+      {"\xe2\x9b\x84" "5", {character('5', 0x06)}}, {"\xc2\x9c" "5", {character('5', 0x06)}},
+      {"\x9c" "5", {character('5', 0x06)}}, {"\xc2" "5", {character('5', 0x06)}},
       // Sequences without a key are swallowed whole.
       {esc("[200~x"), {character('x', 0x2D)}}, {esc("[201~x"), {character('x', 0x2D)}},
       {esc("[Ix"), {character('x', 0x2D)}}, {esc("[Ox"), {character('x', 0x2D)}},
@@ -323,10 +333,13 @@ TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {
   for (std::size_t length : {capacity - 3, capacity - 2, 3 * capacity}) {
     const std::string parameters(length, '1');
     for (std::string overlong : {esc("[") + parameters + "~", esc("[") + parameters + ";5D",
-                                 esc("O") + parameters + "P", esc(esc("[")) + parameters + "A"}) {
+                                 esc("O") + parameters + "P", esc(esc("[")) + parameters + "A",
+                                 "\x9b" + parameters + "~", "\xc2\x8f" + parameters + "P"}) {
       SCOPED_TRACE(testing::PrintToString(overlong));
       KeyDecoder decoder = xtermDecoder();
-      feedAt(decoder, overlong + "x", kStart);
+      feedAt(decoder, overlong.substr(0, overlong.size() - 1), kStart);
+      EXPECT_EQ(decoder.deadline(), kStart + kSequenceWait) << "waits for its final byte";
+      feedAt(decoder, overlong.substr(overlong.size() - 1) + "x", kStart);
       EXPECT_EQ(drain(decoder, kStart), std::vector<KeyEvent>{character('x', 0x2D)});
       EXPECT_EQ(decoder.deadline(), std::nullopt);
     }
@@ -345,7 +358,7 @@ std::set<std::uint8_t> producibleScanCodes(const KeyTable& table) {
 TEST(KeyDecoder, ArbitraryBytesAndTimesAlwaysSettleIntoKnownKeys) {
   const std::string alphabet =
       std::string("\x1b\x1b\x1b\x1b[[[O;;~~0123456789ABCDEFHPQRSZM<$?ax\r\x7f\x03 ") +
-      std::string(1, '\0') + "\xc3\xa9\xe2\x96\x91\xf0\x9f\x98\x80\xff\x80";
+      std::string(1, '\0') + "\xc3\xa9\xe2\x96\x91\xf0\x9f\x98\x80\xff\x80\x9b\x8f\xc2";
   const std::set<std::uint8_t> producible = producibleScanCodes(xtermKeyTable());
   std::mt19937 random(20240611);
   auto below = [&random](int limit) {
@@ -414,30 +427,54 @@ std::vector<KeyEvent> keysOfSplit(std::string_view head, std::string_view rest,
   return keys;
 }
 
+// A sequence as sent: the 7-bit form of the table, or with its ESC [ or ESC O written as the
+// C1 introducer, raw or UTF-8 encoded.
+struct SentForm {
+  std::string sequence;
+  std::size_t introducerLength;
+  bool aloneIsAlt;  // ESC [ and ESC O alone are Alt with [ and O; a C1 introducer is no key
+};
+
+std::vector<SentForm> sentForms(const std::string& sevenBit) {
+  if (sevenBit[1] == '\x1b') return {{sevenBit, 3, false}};
+  const std::string c1 = sevenBit[1] == '[' ? "\x9b" : "\x8f";
+  const std::string rest = sevenBit.substr(2);
+  return {{sevenBit, 2, true}, {c1 + rest, 1, false}, {"\xc2" + c1 + rest, 2, false}};
+}
+
 // Every split point after the introducer, with gaps around the wait: the key when the rest
-// comes in time, else nothing typed at all (a bare introducer is Alt with it), however late
-// the rest comes.
+// comes in time, else nothing typed at all (a bare ESC [ or ESC O is Alt with it), however
+// late the rest comes.
 TEST(KeyDecoder, SequenceStalledPastTheWaitIsDroppedWithItsLateRest) {
   const Clock::duration gaps[] = {KeyDecoder::escapeWait, KeyDecoder::sequenceWait - kTick,
                                   KeyDecoder::sequenceWait, KeyDecoder::sequenceWait + kTick,
                                   100 * KeyDecoder::sequenceWait};
   for (const StalledSplit& split : stalledSplits()) {
-    const std::size_t introducer = split.sequence[1] == '\x1b' ? 2 : 1;
-    for (std::size_t at = introducer + 1; at < split.sequence.size(); ++at) {
-      const std::string head = split.sequence.substr(0, at);
-      const std::string rest = split.sequence.substr(at);
-      for (Clock::duration gap : gaps) {
-        SCOPED_TRACE(testing::PrintToString(head) + " then " + testing::PrintToString(rest) +
-                     " after " + std::to_string(std::chrono::nanoseconds(gap).count()) + " ns");
-        std::vector<KeyEvent> expected;
-        if (gap < KeyDecoder::sequenceWait) {
-          expected = split.keys;
-        } else if (head.size() == introducer + 1 && introducer == 1) {
-          expected = {extended(head[1] == '[' ? 0x1A : 0x18)};
+    for (const SentForm& form : sentForms(split.sequence)) {
+      for (std::size_t at = form.introducerLength; at < form.sequence.size(); ++at) {
+        const std::string head = form.sequence.substr(0, at);
+        const std::string rest = form.sequence.substr(at);
+        for (Clock::duration gap : gaps) {
+          SCOPED_TRACE(testing::PrintToString(head) + " then " + testing::PrintToString(rest) +
+                       " after " + std::to_string(std::chrono::nanoseconds(gap).count()) + " ns");
+          std::vector<KeyEvent> expected;
+          if (gap < KeyDecoder::sequenceWait) {
+            expected = split.keys;
+          } else if (at == form.introducerLength && form.aloneIsAlt) {
+            expected = {extended(head[1] == '[' ? 0x1A : 0x18)};
+          }
+          EXPECT_EQ(keysOfSplit(head, rest, gap), expected);
         }
-        EXPECT_EQ(keysOfSplit(head, rest, gap), expected);
       }
     }
+  }
+}
+
+// C2h alone is an incomplete character, dropped once the wait is over: what follows is read
+// afresh, and 9Bh then begins a sequence of its own.
+TEST(KeyDecoder, C2StalledBeforeTheC1IntroducerIsDroppedAlone) {
+  for (Clock::duration gap : {KeyDecoder::sequenceWait, 100 * KeyDecoder::sequenceWait}) {
+    EXPECT_EQ(keysOfSplit("\xc2", "\x9b" "6~", gap), std::vector<KeyEvent>{extended(0x51)});
   }
 }
 

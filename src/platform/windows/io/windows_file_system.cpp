@@ -23,7 +23,13 @@ DWORD accessRights(AccessLevel access) {
 SystemResult openFailure() { return {-1, errorNumberOfOpen(GetLastError())}; }
 SystemResult transferFailure() { return {-1, errorNumberOfTransfer(GetLastError())}; }
 
+// A character device (NUL, CON) has no file information to tell: it is no regular file, and
+// is read as a device is on other systems (NUL as an empty file).
 SystemResult identityOf(HANDLE handle, FileIdentity& identity) {
+  if (GetFileType(handle) == FILE_TYPE_CHAR) {
+    identity = {};
+    return {};
+  }
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(handle, &information)) return transferFailure();
   const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

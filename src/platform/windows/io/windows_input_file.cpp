@@ -1,5 +1,7 @@
 #include "platform/windows/io/windows_input_file.h"
 
+#include <algorithm>
+
 #include "platform/windows/io/console_wait.h"
 #include "platform/windows/io/windows_errors.h"
 #include "platform/windows/io/windows_file_system.h"
@@ -23,6 +25,17 @@ SystemResult WindowsInputFile::open(const char* path, FileIdentity& opened) {
 // The handle's own file pointer carries the reads on: the file is read once, from its start.
 SystemResult WindowsInputFile::read(char* buffer, std::size_t size) {
   return readHandle(handle_, buffer, size);
+}
+
+std::optional<std::int64_t> WindowsInputFile::bytesLeft() {
+  if (GetFileType(handle_) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size{};
+  LARGE_INTEGER position{};
+  if (!GetFileSizeEx(handle_, &size) ||
+      !SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    return std::nullopt;
+  }
+  return std::max<std::int64_t>(0, size.QuadPart - position.QuadPart);
 }
 
 SystemResult readHandle(HANDLE handle, char* buffer, std::size_t size) {

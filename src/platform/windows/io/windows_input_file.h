@@ -19,6 +19,7 @@ class WindowsInputFile final : public InputFile {
   SystemResult open(const char* path, FileIdentity& opened) override;
   // A pipe whose writer has gone ends the file as an end of file does.
   SystemResult read(char* buffer, std::size_t size) override;
+  std::optional<std::int64_t> bytesLeft() override;
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;

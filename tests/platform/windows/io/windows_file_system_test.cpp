@@ -100,6 +100,17 @@ TEST_F(WindowsFileSystemTest, TellsFilesApartByIdentity) {
   files_.close(handle.value);
 }
 
+// NUL opens as a device, as /dev/null does elsewhere: no regular file, and read as empty.
+TEST_F(WindowsFileSystemTest, TheNulDeviceOpensAsADeviceThatReadsAsEmpty) {
+  FileIdentity opened{1, 2, true};
+  SystemResult handle = files_.open("NUL", AccessLevel::ReadOnly, opened);
+  ASSERT_EQ(handle.error, 0);
+  EXPECT_FALSE(opened.regular);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(files_.readAt(handle.value, 0, byte).value, 0);
+  files_.close(handle.value);
+}
+
 TEST_F(WindowsFileSystemTest, CreatesAnEmptyFileAndKeepsAnExistingOne) {
   SystemResult created = files_.create("surface.dat");
   ASSERT_EQ(created.error, 0);
