@@ -5,6 +5,28 @@
 #include "runtime/error_numbers.h"
 #include "runtime/printable_text.h"
 
+namespace {
+
+// The reason for a stand-in error number, in the words of Linux's C library; nullptr for a
+// system's own number, which strerror names.
+const char* standInReason(int error) {
+  if (error < kFirstStandInError) return nullptr;
+  switch (error) {
+    case kDeviceFaultError:
+      return messageForCode(static_cast<int>(ErrorCode::DeviceFault));
+    case EDQUOT:
+      return "Disk quota exceeded";
+    case ENOMEDIUM:
+      return "No medium found";
+    case EMEDIUMTYPE:
+      return "Wrong medium type";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 std::string causeLine(const SystemCause& cause, const char* message) {
   std::string line = "surface: cannot ";
   line += cause.operation;
@@ -12,8 +34,8 @@ std::string causeLine(const SystemCause& cause, const char* message) {
   if (cause.tile >= 0) line += "tile " + std::to_string(cause.tile) + " of ";
   line += printableText(cause.fileName);
   line += ": ";
-  if (cause.error == kDeviceFaultError) {
-    line += messageForCode(static_cast<int>(ErrorCode::DeviceFault));  // no C library names it
+  if (const char* reason = standInReason(cause.error)) {
+    line += reason;
   } else if (cause.error != 0) {
     line += std::strerror(cause.error);
   } else {

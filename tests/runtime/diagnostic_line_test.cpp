@@ -30,6 +30,13 @@ TEST(DiagnosticLine, NamesTheCallTheTileTheFileAndTheSystemsReason) {
       // A write fault has no error number of the C library's to give its reason.
       {{"write", "surface.dat", 5, kDeviceFaultError}, ErrorCode::DeviceFault,
        "surface: cannot write tile 5 of surface.dat: Device fault"},
+      // Errors some C libraries have no number for, named alike on every system.
+      {{"open", "surface.dat", -1, ENOMEDIUM}, ErrorCode::DiskNotReady,
+       "surface: cannot open surface.dat: No medium found"},
+      {{"read", "surface.dat", 3, EMEDIUMTYPE}, ErrorCode::DiskMediaError,
+       "surface: cannot read tile 3 of surface.dat: Wrong medium type"},
+      {{"write", "surface.dat", 7, EDQUOT}, ErrorCode::DiskFull,
+       "surface: cannot write tile 7 of surface.dat: Disk quota exceeded"},
       // No system call behind it.
       {{}, ErrorCode::InputPastEndOfFile, "surface: Input past end of file"},
       {{}, ErrorCode::Overflow, "surface: Overflow"},
