@@ -9,6 +9,8 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "harness/screen_differences.h"
+#include "support/editor_model.h"
 
 namespace {
 
@@ -87,7 +89,8 @@ TEST(JobControl, ABackgroundEditorEndsOnATerminateSignalWhenContinued) {
 }
 
 // Under a shell's job control: the stop gives the terminal back and the shell has it, `fg`
-// gives it to the editor again and its keys act.
+// gives it to the editor again, which redraws every cell over what the shell wrote, and its
+// keys act.
 TEST(JobControl, AStopGivesTheTerminalToTheShellAndFgBackToTheEditor) {
   TempDirectory directory;
   PtySession session(interactiveShellIn(directory.path()));
@@ -101,11 +104,19 @@ TEST(JobControl, AStopGivesTheTerminalToTheShellAndFgBackToTheEditor) {
   ASSERT_TRUE(session.waitUntil([&] { return screenShows(session, "Stopped"); }))
       << session.screenText();
   EXPECT_EQ(stateOf(editor), 'T');
+  EXPECT_TRUE(session.cursorVisible());
   session.send("fg\r");
-  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
+  EditorModel model;
+  EXPECT_TRUE(session.waitUntil([&] {
+    return screenDifferences(session, editorScreen(model)).empty() && !session.cursorVisible();
+  })) << screenDifferences(session, editorScreen(model));
+  EXPECT_FALSE(session.echoOn());
   session.send("3");
-  EXPECT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
-  EXPECT_EQ(readFile(directory.path() / "surface.dat"), std::vector<unsigned char>{3});
+  model.setMaterial(3);
+  EXPECT_TRUE(session.waitUntil([&] {
+    return screenDifferences(session, editorScreen(model)).empty();
+  })) << screenDifferences(session, editorScreen(model));
+  EXPECT_EQ(readFile(directory.path() / "surface.dat"), model.file);
 }
 
 // The editor leads its own session (started by a terminal emulator, or ssh): no shell could
