@@ -1,6 +1,7 @@
-// Standard input, output or error closed when the program starts: no descriptor of its own
-// takes their numbers, and a closed one it needs is told as such, in the editor (on a terminal
-// or headless) and in the shell modes alike.
+// Standard input or output closed when the program starts: no descriptor of its own takes
+// their numbers (the keys would be read from its signal wake-up pipe), and a closed one it
+// needs is a failure told as such, status 1, in the editor (on a terminal or headless) and in
+// the shell modes alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 struct ClosedCase {
   const char* name;
   const char* arguments;  // the program's arguments and redirections, for sh
-  int status;
+  bool tableIsADirectory;  // else a table of one tile
   const char* errors;  // all of standard error
   const char* shown;   // what the terminal shows somewhere, "" for nothing in particular
 };
@@ -21,25 +22,25 @@ const char* const kClosedInput = "surface: cannot read standard input: Bad file 
 const char* const kClosedOutput = "surface: write error: Bad file descriptor\n";
 
 const ClosedCase kClosedCases[] = {
-    {"editor on the terminal, input closed", "<&-", 1, kClosedInput, "Device I/O error in"},
-    {"headless editor, input closed", "<&- >/dev/null", 1, kClosedInput, ""},
-    {"editor on the terminal, output closed and the table a directory", ">&-", 1,
+    {"editor on the terminal, input closed", "<&-", false, kClosedInput,
+     "Device I/O error in"},
+    {"headless editor, input closed", "<&- >/dev/null", false, kClosedInput, ""},
+    {"editor on the terminal, output closed, its report written there", ">&-", true,
      "surface: cannot open surface.dat: Is a directory\n"
      "surface: write error: Bad file descriptor\n",
      ""},
-    {"--load, input closed", "--load <&-", 1, kClosedInput, ""},
-    {"--dump -, input closed", "--dump - <&-", 1, kClosedInput, ""},
-    {"--dump, output closed", "--dump >&-", 1, kClosedOutput, ""},
-    {"--load, output closed", "--load </dev/null >&-", 1, kClosedOutput, ""},
-    {"--version, output closed", "--version >&-", 1, kClosedOutput, ""},
+    {"--load, input closed", "--load <&-", false, kClosedInput, ""},
+    {"--dump -, input closed", "--dump - <&-", false, kClosedInput, ""},
+    {"--dump, output closed", "--dump >&-", false, kClosedOutput, ""},
+    {"--load, output closed", "--load </dev/null >&-", false, kClosedOutput, ""},
+    {"--version, output closed", "--version >&-", false, kClosedOutput, ""},
 };
 
 TEST(StandardDescriptors, AClosedOneIsToldAsClosedAndNothingElseTakesItsNumber) {
   for (const ClosedCase& closed : kClosedCases) {
     SCOPED_TRACE(closed.name);
     TempDirectory directory;
-    const bool tableIsADirectory = std::string(closed.name).find("directory") != std::string::npos;
-    if (tableIsADirectory) {
+    if (closed.tableIsADirectory) {
       std::filesystem::create_directory(directory.path() / "surface.dat");
     } else {
       writeFile(directory.path() / "surface.dat", std::vector<unsigned char>{3});
@@ -53,7 +54,7 @@ TEST(StandardDescriptors, AClosedOneIsToldAsClosedAndNothingElseTakesItsNumber) 
         return session.screenText().find(closed.shown) != std::string::npos;
       })) << session.screenText();
     }
-    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(closed.status)) << session.screenText();
+    ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(1)) << session.screenText();
     EXPECT_EQ(fileText(directory.path() / "err"), closed.errors);
     EXPECT_FALSE(session.inRawMode());
     EXPECT_TRUE(session.echoOn());
