@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/io/plain_stream.h"
 #include "platform/io/posix_file_system.h"
 #include "platform/io/posix_input_file.h"
+#include "platform/io/standard_descriptors.h"
 #include "platform/io/terminal_session.h"
 #include "platform/keys/redirected_key_source.h"
 #include "platform/keys/terminal_key_source.h"
@@ -69,8 +71,7 @@ ProgramEnd startEditor(TableUse use, int& outputFailure) {
   Editor editor(screen, keyboard, files, use);
 
   const bool outputIsTerminal = isatty(STDOUT_FILENO);
-  // Made once the program's own descriptors are open: with standard output closed, one of
-  // them has its number, and only then does it show whether it can be written.
+  // A standard output that was closed is /dev/null for reading only: its writes fail, EBADF.
   PlainStream standardOutput(STDOUT_FILENO);
   FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
                        outputIsTerminal && isatty(STDIN_FILENO),
@@ -85,6 +86,11 @@ ProgramEnd startEditor(TableUse use, int& outputFailure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const GuardedDescriptors guarded = guardStandardDescriptors();
+  if (guarded.error != 0) {
+    std::fprintf(stderr, "surface: cannot open /dev/null: %s\n", std::strerror(guarded.error));
+    return 1;
+  }
   Command command = parseArguments(argc, argv);
   // A write past a size limit then fails with EFBIG and is reported, instead of killing.
   signal(SIGXFSZ, SIG_IGN);
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
   if (command.kind != Command::Kind::Edit) {
     PosixInputFile input;
     PosixFileSystem files;
-    return runShellMode(command, input, files);
+    return runShellMode(command, input, files, guarded.outputWasClosed);
   }
   ProgramEnd end;
   int outputFailure = 0;

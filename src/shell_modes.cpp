@@ -6,27 +6,57 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "command_line/commands.h"
 #include "command_line/load_command.h"
 #include "console/screen_display.h"
 #include "runtime/diagnostic_line.h"
 
+namespace {
+
+// Once the report is written, the line is what tells the reason: whatever ends the program
+// from then on (the key, a terminating signal, a hangup), the terminal is given back and the
+// line written, an ending waiting for it only briefly.
+ProgramEnd reportFailure(const RunError& error, FailureReport& report,
+                         const std::function<void()>& giveBack, PlainOutput& standardError) {
+  std::optional<ProgramEnd> interrupted;
+  ProgramEnd end;
+  try {
+    end.exitStatus = report.reportFailure(error);
+  } catch (const ProgramEnd& ending) {
+    interrupted = ending;
+  }
+  giveBack();
+  const std::string line = diagnosticLine(error) + "\n";
+  if (!interrupted) {
+    try {
+      standardError.write(line);
+      return end;
+    } catch (const ProgramEnd& ending) {
+      // A write ends so only before a piece is written, and the line is one piece: none of
+      // it has gone out.
+      interrupted = ending;
+    }
+  }
+  standardError.writeWhileEnding(line);
+  return *interrupted;
+}
+
+}  // namespace
+
 ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
                        const std::function<void()>& giveBack, PlainOutput& standardError) {
-  auto reportFailure = [&](const RunError& error) {
-    int status = report.reportFailure(error);
-    giveBack();
-    standardError.write(diagnosticLine(error) + "\n");
-    return status;
+  auto failed = [&](const RunError& error) {
+    return reportFailure(error, report, giveBack, standardError);
   };
   try {
     try {
       editor.run();
     } catch (const RunError& error) {
-      return {reportFailure(error)};
+      return failed(error);
     } catch (const std::bad_alloc&) {
-      return {reportFailure(RunError(ErrorCode::OutOfMemory))};
+      return failed(RunError(ErrorCode::OutOfMemory));
     } catch (const BreakKeyPressed&) {
       return {report.endOnBreak()};
     }
@@ -49,13 +79,14 @@ int failedOutput(int error, int status) {
 namespace {
 
 // The output written, flushed and standard output closed, so that no failed write goes unseen.
-int finishOutput(const std::string& output, int status) {
+// One that was closed at start fails its close as it would have, even with nothing written.
+int finishOutput(const std::string& output, int status, bool outputWasClosed) {
   errno = 0;
   const bool written = std::fwrite(output.data(), 1, output.size(), stdout) == output.size() &&
                        std::fflush(stdout) == 0;
   int error = errno;
-  if (written && std::fclose(stdout) == 0) return status;
-  if (written) error = errno;
+  if (written && !outputWasClosed && std::fclose(stdout) == 0) return status;
+  if (written) error = outputWasClosed ? EBADF : errno;
   return failedOutput(error == 0 ? EIO : error, status);
 }
 
@@ -96,14 +127,15 @@ void tellOnStandardError(std::string_view text) {
   std::fputs(consoleLines(text).c_str(), stderr);
 }
 
-int runShellMode(const Command& command, InputFile& input, FileSystem& files) {
+int runShellMode(const Command& command, InputFile& input, FileSystem& files,
+                 bool outputWasClosed) {
   if (command.kind == Command::Kind::Load) {
     std::string errors;
     const int status = runLoad(command.listing, command.verbose, input, files, errors);
     std::fputs(errors.c_str(), stderr);
-    return finishOutput("", status);
+    return finishOutput("", status, outputWasClosed);
   }
   Outcome outcome = runCommand(command, input);
   std::fputs(outcome.errors.c_str(), stderr);
-  return finishOutput(outcome.output, outcome.status);
+  return finishOutput(outcome.output, outcome.status, outputWasClosed);
 }

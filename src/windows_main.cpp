@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   if (command.kind != Command::Kind::Edit) {
     WindowsInputFile input;
     WindowsFileSystem files;
-    return runShellMode(command, input, files);
+    return runShellMode(command, input, files, false);
   }
   int status = 1;
   int outputFailure = 0;

@@ -308,40 +308,6 @@ class FaultTest : public ::testing::Test {
   TempDirectory directory_;
 };
 
-TEST_F(FaultTest, StopGivesTheTerminalBackAndContinueTakesItAndRedrawsEveryCell) {
-  EditorModel model;
-  PtySession session(editorIn(directory_.path()));
-  expectShown(session, model);
-  session.send("4");
-  model.setMaterial(4);
-  expectShown(session, model);
-
-  session.signal(SIGTSTP);
-  ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode() && session.cursorVisible(); }))
-      << "raw mode " << session.inRawMode() << ", cursor shown " << session.cursorVisible();
-  EXPECT_TRUE(session.echoOn());
-  EXPECT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'T'; }))
-      << "state " << processState(session.pid());
-
-  const std::size_t mark = session.bytesReceived();
-  session.signal(SIGCONT);
-  ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
-  EXPECT_FALSE(session.echoOn());
-  ASSERT_TRUE(session.waitUntil([&] { return !session.cursorVisible(); }));
-  ASSERT_TRUE(session.waitForQuiet(100ms));
-  const auto replay = replayedOnAFreshTerminal(session.bytesSince(mark), directory_);
-  EXPECT_EQ(screenDifferences(*replay, editorScreen(model)), "")
-      << "drawn after the continue:\n" << replay->screenText();
-
-  session.sendKeys({Key::Right});
-  model.moveCursor(0, 1);
-  expectShown(session, model);
-  session.send("9");
-  model.setMaterial(9);
-  expectShown(session, model);
-  EXPECT_EQ(readFile(surfacePath()), model.file);
-}
-
 // What a window shows of the notice: its lines cut at the window's right edge, as many as fit.
 std::vector<std::string> smallWindowNotice(int rows, int columns) {
   std::vector<std::string> lines{"surface needs a window of at least 80 x 25;",

@@ -10,14 +10,6 @@
 
 #include "platform/io/signal_wait.h"
 
-namespace {
-
-// No more than a pipe found writable takes at once, so that the write after the wait does not
-// block: a signal that came just before it would go unseen.
-constexpr std::size_t kPieceSize = 512;
-
-}  // namespace
-
 // A closed descriptor counts as writable: its write fails at once.
 PlainStream::PlainStream(int descriptor)
     : descriptor_(descriptor), writable_((fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY) {}
@@ -28,8 +20,8 @@ void PlainStream::write(std::string_view text) {
     return;
   }
   while (!text.empty() && signal_wait::await(descriptor_, POLLOUT, -1)) {
-    ssize_t written = ::write(descriptor_, text.data(), std::min(text.size(), kPieceSize));
-    signal_wait::endOnTerminateSignal();
+    ssize_t written =
+        ::write(descriptor_, text.data(), std::min(text.size(), signal_wait::kWritablePiece));
     if (written > 0) {
       text.remove_prefix(static_cast<std::size_t>(written));
     } else if (written == 0 || errno != EINTR) {
@@ -37,4 +29,8 @@ void PlainStream::write(std::string_view text) {
       return;
     }
   }
+}
+
+void PlainStream::writeWhileEnding(std::string_view text) {
+  signal_wait::writeWithoutHanging(descriptor_, text.data(), text.size());
 }

@@ -9,7 +9,9 @@
 class PlainStream final : public PlainOutput {
  public:
   explicit PlainStream(int descriptor);
+  // A terminating signal ends it only while it waits, before a piece is written.
   void write(std::string_view text) override;
+  void writeWhileEnding(std::string_view text) override;
   // The error number of the first write that failed, 0 while none has.
   int failure() const { return failure_; }
 

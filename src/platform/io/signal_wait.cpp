@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -57,6 +58,8 @@ void wake() {
 
 bool endedBySignal() { return state.endedBySignal; }
 
+bool terminateSignalNoted() { return state.terminateSignal != 0; }
+
 void endOnTerminateSignal() {
   if (int signalNumber = state.terminateSignal.load(std::memory_order_relaxed)) {
     state.endedBySignal = true;
@@ -93,6 +96,22 @@ void writeAll(int descriptor, const char* bytes, std::size_t length) {
     } else if (written < 0 && errno == EAGAIN) {
       if (!await(descriptor, POLLOUT, -1)) return;
     } else {
+      return;
+    }
+  }
+}
+
+void writeWithoutHanging(int descriptor, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    pollfd writable{descriptor, POLLOUT, 0};
+    const int ready = poll(&writable, 1, kEndingWriteMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (writable.revents & POLLOUT) == 0) return;
+    ssize_t written = ::write(descriptor, bytes, std::min(length, kWritablePiece));
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written == 0 || (errno != EINTR && errno != EAGAIN)) {
       return;
     }
   }

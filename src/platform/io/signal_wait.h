@@ -22,6 +22,8 @@ void noteTerminateSignal(int signalNumber);
 void wake();
 // Whether a terminating signal has ended the program (endOnTerminateSignal has thrown).
 bool endedBySignal();
+// Signal-safe: whether a terminating signal has come, acted on or not yet.
+bool terminateSignalNoted();
 
 // For every blocking call, once it returns or is interrupted: ends the program (ProgramEnd,
 // with the signal and 128 + its number) when a terminating signal has come.
@@ -36,5 +38,14 @@ void sleepFor(std::chrono::milliseconds duration);
 // Writes all the bytes, unless it fails. While the descriptor takes nothing it waits, and a
 // terminating signal then ends the program (an output nobody reads must not hold it).
 void writeAll(int descriptor, const char* bytes, std::size_t length);
+// No more than a pipe found writable takes at once, so that a write after the wait does not
+// block: a signal that came just before it would go unseen.
+inline constexpr std::size_t kWritablePiece = 512;
+// Signal-safe, for what an ending writes once it is under way: writes the bytes unless they
+// fail or the descriptor takes nothing for kEndingWriteMilliseconds, so that an ending cannot
+// hang. No signal is looked at; written in pieces (kWritablePiece), so that a blocking
+// descriptor does not block either.
+void writeWithoutHanging(int descriptor, const char* bytes, std::size_t length);
+inline constexpr int kEndingWriteMilliseconds = 50;
 
 }  // namespace signal_wait

@@ -18,8 +18,9 @@ struct TerminalModeBytes {
 // and every other whose default ends the process, but for a crash) only sets a flag and wakes
 // the pipe; the blocking calls look at it and unwind to main, whose way out destroys the
 // session, which gives the terminal back. A crash gives it back in its handler and ends as the
-// crash would; a stop gives it back and continuing takes it again. SIGPIPE and SIGXFSZ are
-// ignored, so that the write fails and the program's own failure path handles it.
+// crash would; a stop (SIGTSTP, unless ignored at start) gives it back and continuing takes it
+// again, unless a terminating signal came meanwhile. SIGPIPE and SIGXFSZ are ignored, so that
+// the write fails and the program's own failure path handles it.
 class TerminalSession {
  public:
   // Installs every handler and makes the wake-up pipe; throws StartFailure when it cannot.

@@ -186,6 +186,9 @@ TEST_F(TerminalTest, CrashGivesTheTerminalBackAndStillEndsTheProgram) {
 
 TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinuingTakesItAgainAndAsksForARedraw) {
   pid_t child = startChild(pty, [] {
+    // A process group of its own, beside this test's in the same session: one a shell could
+    // continue, where the system does not discard the stop, however the tests were started.
+    setpgid(0, 0);
     useXterm();
     TerminalSession session;
     std::unique_ptr<Terminal> terminal = Terminal::open();

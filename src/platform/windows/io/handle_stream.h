@@ -12,7 +12,9 @@
 class HandleStream final : public PlainOutput {
  public:
   explicit HandleStream(HANDLE handle) : handle_(handle) {}
+  // The console's ending ends it only when a write fails (the handler cancels it).
   void write(std::string_view text) override;
+  void writeWhileEnding(std::string_view text) override;
   // The error number of the first write that failed, 0 while none has.
   int failure() const { return failure_; }
 
