@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,39 @@ inline SessionOptions editorAsAnotherUserIn(const std::filesystem::path& directo
   options.command = {copy.string()};
   options.unprivileged = true;
   return options;
+}
+
+// The process's state as the kernel shows it: 'R' running, 'S' asleep, 'T' stopped, 'Z' ended
+// and not yet reaped; '?' once it is gone.
+inline char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto afterName = line.rfind(')');
+  return afterName == std::string::npos || afterName + 2 >= line.size() ? '?'
+                                                                          : line[afterName + 2];
+}
+
+// Waits, once a key typed in the pause before the report prompt's key wait has reached the
+// editor, until the pause's end has thrown it away and the editor sleeps, waiting for the next
+// key: that one is taken.
+inline testing::AssertionResult awaitTheKeyWaitPastThePause(PtySession& session) {
+  if (session.waitUntil([&] {
+        return session.unreadInput() == 0 && processState(session.pid()) == 'S';
+      })) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "no key wait after the pause: " << session.unreadInput()
+                                     << " bytes unread, process state "
+                                     << processState(session.pid()) << " ('?': ended)";
+}
+
+inline testing::AssertionResult typeInThePauseAndAwaitTheKeyWait(PtySession& session) {
+  session.send("p");
+  if (!session.waitUntil([&] { return session.unreadInput() > 0; })) {
+    return testing::AssertionFailure() << "the key typed in the pause was read";
+  }
+  return awaitTheKeyWaitPastThePause(session);
 }
 
 // Waits for the start-up screen: the title and the box showing tile 0.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "e2e_support.h"
 
@@ -141,8 +140,7 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
   session.send("\x03");
   ASSERT_TRUE(session.waitForText(20, 20, "12*Break*")) << session.screenText();
   ASSERT_TRUE(session.waitForText(21, 1, "Hit any key to return to system")) << session.screenText();
-  // Past the pause that throws early keys away.
-  std::this_thread::sleep_for(FailureReport::kPause + 200ms);
+  ASSERT_TRUE(typeInThePauseAndAwaitTheKeyWait(session));
   session.send("x");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "e2e_support.h"
 
@@ -41,7 +40,7 @@ void expectPromptWaitsForALateKey(PtySession& session, int promptRow) {
   session.send("x");
   EXPECT_FALSE(session.waitForExit(FailureReport::kPause * 3 / 5))
       << "a key typed before the prompt's wait ended it";
-  std::this_thread::sleep_for(FailureReport::kPause);
+  ASSERT_TRUE(awaitTheKeyWaitPastThePause(session));
   session.send("y");
   auto end = session.waitForExit();
   ASSERT_TRUE(end);

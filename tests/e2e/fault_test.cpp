@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -277,15 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
     OwnName());
 
-char processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto afterName = line.rfind(')');
-  return afterName == std::string::npos || afterName + 2 >= line.size() ? '?'
-                                                                          : line[afterName + 2];
-}
-
 // What a terminal that starts blank shows after only these bytes.
 std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
                                                      const TempDirectory& directory) {
@@ -496,13 +488,18 @@ SessionOptions optionsWithTheOutputFull(const std::filesystem::path& directory) 
   return options;
 }
 
-// Waits for the terminal to be taken without reading the program's output.
-bool awaitRawModeUnread(const PtySession& session) {
+// Waits for the condition without reading the program's output.
+bool awaitUnread(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!session.inRawMode() && std::chrono::steady_clock::now() < deadline) {
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(1ms);
   }
-  return session.inRawMode();
+  return condition();
+}
+
+// The editor asleep with typed keys still unread: it waits on its own output.
+bool stalledOnOutput(const PtySession& session) {
+  return session.unreadInput() > 0 && processState(session.pid()) == 'S';
 }
 
 }  // namespace
@@ -574,7 +571,9 @@ TEST_F(FaultTest, KeysPiledUpBehindAStalledTerminalAreDecodedAsSent) {
       model.turnPage(1);
       model.moveCursor(0, 1);
     }
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(awaitUnread([&] { return stalledOnOutput(session); }));
+    // The stall outlasts the decoder's wait for the rest of a sequence, counted from its read.
+    std::this_thread::sleep_for(KeyDecoder::sequenceWait);
     expectShown(session, model);
     EXPECT_FALSE(session.waitForExit(50ms)) << "the editor ended: a key was taken for Escape";
   }
@@ -584,8 +583,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheTerminalTakesNoOutput) 
   PtySession session(editorIn(directory_.path()));
   expectStartUpScreen(session);
   session.send(repeated({Key::PageDown}, 300));
-  std::this_thread::sleep_for(300ms);  // the output unread: the editor waits on its write
-  ASSERT_EQ(processState(session.pid()), 'S');
+  ASSERT_TRUE(awaitUnread([&] { return stalledOnOutput(session); }));
   expectEndedAtOnceByTerminate(session, "its output blocked");
 }
 
@@ -624,7 +622,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceWhileTheLineOnStandardErrorWait
   std::filesystem::create_directory(surfacePath());
   PtySession session(optionsWithAFullPipeOn(directory_.path(), STDERR_FILENO));
   ASSERT_TRUE(session.waitForText(22, 1, "Hit any key")) << session.screenText();
-  std::this_thread::sleep_for(FailureReport::kPause + 100ms);  // past the pause before the key wait
+  ASSERT_TRUE(typeInThePauseAndAwaitTheKeyWait(session));
   session.send("k");
   ASSERT_TRUE(session.waitUntil([&] { return !session.inRawMode(); }));
   ASSERT_TRUE(session.waitUntil([&] { return processState(session.pid()) == 'S'; }));
@@ -649,8 +647,10 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
 // takes the terminal: a signal there must find its handler.
 TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
   PtySession session(optionsWithTheOutputFull(directory_.path()));
-  ASSERT_TRUE(awaitRawModeUnread(session));
-  std::this_thread::sleep_for(50ms);
+  // Asleep once it has taken the terminal.
+  ASSERT_TRUE(awaitUnread([&] {
+    return session.inRawMode() && processState(session.pid()) == 'S';
+  }));
   session.signal(SIGTERM);
   EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());

@@ -215,11 +215,14 @@ TEST(Load, AFifoListingWaitsForItsWriterAndADumpOfAFifoIsRefused) {
   writeFile(directory.path() / "surface.dat", Bytes(10, 0));
   ASSERT_EQ(mkfifo((directory.path() / "fifo").c_str(), 0600), 0);
   const std::string binary = SURFACE_BINARY;
-  // The writer gives up when nobody reads any more, so that a load ended early fails the test.
+  // The writer comes once the load sleeps, waiting for it (or has ended), and gives up when nobody reads any
+  // more, so that a load ended early fails the test.
   const std::string lateWriter =
-      binary + " --load -v fifo & sleep 0.3; timeout 2 sh -c \"echo '3 wood' > fifo\"; wait";
+      "\"$0\" --load -v fifo & load=$!; "
+      "while cut -d ' ' -f 3 /proc/$load/stat 2>/dev/null | grep -q '[RD]'; do sleep 0.01; done; "
+      "timeout 2 sh -c \"echo '3 wood' > fifo\"; wait";
 
-  const Ending loaded = run(directory.path(), {"/bin/sh", "-c", lateWriter});
+  const Ending loaded = run(directory.path(), {"/bin/sh", "-c", lateWriter, binary});
   EXPECT_EQ(loaded.status, 0);
   EXPECT_EQ(loaded.errors, "1 tile changed\n");
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), (Bytes{0, 0, 0, 3, 0, 0, 0, 0, 0, 0}));

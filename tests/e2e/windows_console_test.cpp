@@ -3,8 +3,9 @@
 // the emulator is what a Windows console window shows. The program and Wine are named by the
 // environment: SURFACE_WINDOWS_BINARY, SURFACE_WINE and WINEPREFIX.
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -36,6 +37,19 @@ SessionOptions underWine(const std::filesystem::path& directory,
   options.environment["WINEDEBUG"] = "-all";
   options.pcPalette = true;
   return options;
+}
+
+// Types `key` again and again until the program ends. Wine's console reads the terminal's
+// keys at once, so that the end of the report's pause, which throws the keys typed in it away,
+// shows only in the first key taken after it.
+std::optional<ProcessEnd> typedUntilExit(PtySession& session, std::string_view key) {
+  constexpr std::chrono::milliseconds kRetype{50};
+  const auto deadline = std::chrono::steady_clock::now() + kWineStart;
+  while (std::chrono::steady_clock::now() < deadline) {
+    session.send(key);
+    if (auto end = session.waitForExit(kRetype)) return end;
+  }
+  return std::nullopt;
 }
 
 // Runs the program with standard input and output redirected to files, as a script does.
@@ -155,10 +169,7 @@ TEST_F(WindowsConsoleTest, CtrlCAtTheGoToPromptIsTheBreakKey) {
   ASSERT_TRUE(session.waitUntil([&] {
     return session.screenText().find("Hit any key to return to system") != std::string::npos;
   })) << session.screenText();
-  // Past the pause that throws typed keys away.
-  std::this_thread::sleep_for(FailureReport::kPause + 100ms);
-  session.send("x");
-  EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(0)) << session.screenText();
+  EXPECT_EQ(typedUntilExit(session, "x"), ProcessEnd::exited(0)) << session.screenText();
 }
 
 TEST_F(WindowsConsoleTest, AConsoleSmallerThanTheScreenIsRefused) {
@@ -326,10 +337,7 @@ TEST_F(WindowsConsoleTest, AFailureIsReportedAndWaitsForAKey) {
             0U)
       << session.rowText(20);
   ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
-  // Past the pause that throws typed keys away.
-  std::this_thread::sleep_for(FailureReport::kPause + 100ms);
-  session.send("x");
-  EXPECT_EQ(session.waitForExit(kWineStart), ProcessEnd::exited(1)) << session.screenText();
+  EXPECT_EQ(typedUntilExit(session, "x"), ProcessEnd::exited(1)) << session.screenText();
   EXPECT_EQ(fileText(directory_.path() / "errors").rfind("surface: cannot open surface.dat: ", 0),
             0U)
       << fileText(directory_.path() / "errors");

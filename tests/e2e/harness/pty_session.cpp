@@ -341,6 +341,12 @@ bool PtySession::inRawMode() const { return (terminalMode().c_lflag & ICANON) ==
 
 bool PtySession::echoOn() const { return (terminalMode().c_lflag & ECHO) != 0; }
 
+std::size_t PtySession::unreadInput() const {
+  int count = 0;
+  if (ioctl(slave_, FIONREAD, &count) != 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
 void PtySession::resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

@@ -128,6 +128,8 @@ class PtySession {
   const termios& initialTerminalMode() const { return initialMode_; }
   bool inRawMode() const;  // canonical (line) mode off
   bool echoOn() const;
+  // Typed bytes that have reached the program's input and that it has not read yet.
+  std::size_t unreadInput() const;
 
   void resize(int rows, int columns);
   void signal(int signalNumber);
