@@ -32,6 +32,8 @@ class BytesInputFile final : public InputFile {
     bytes_.remove_prefix(count);
     return {static_cast<int>(count), 0};
   }
+  // Nothing, as a pipe tells: the listing is read to its end.
+  std::optional<std::int64_t> bytesLeft() override { return std::nullopt; }
 
  private:
   std::string_view bytes_;

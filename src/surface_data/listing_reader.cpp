@@ -1,9 +1,8 @@
 #include "surface_data/listing_reader.h"
 
-#include <charconv>
-#include <limits>
 #include <string_view>
 
+#include "runtime/decimal_number.h"
 #include "runtime/printable_text.h"
 #include "surface_data/input_file.h"
 #include "surface_data/listing_decoder.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 16 * 1024;
-constexpr std::uint64_t kTooLarge = std::numeric_limits<std::uint64_t>::max();
 
 // A line is held with room for a CR before its line end, which the limit does not count.
 constexpr std::size_t kLongestHeldLine = kLongestListingLine + 1;
@@ -28,15 +26,6 @@ std::string_view takeField(std::string_view& rest) {
   std::string_view field = rest.substr(start, end - start);
   rest.remove_prefix(end);
   return field;
-}
-
-// Decimal digits only, no sign; a number too large for any range reads as kTooLarge.
-std::optional<std::uint64_t> wholeNumber(std::string_view field) {
-  std::uint64_t value = 0;
-  const char* end = field.data() + field.size();
-  auto [stop, error] = std::from_chars(field.data(), end, value);
-  if (field.empty() || stop != end) return std::nullopt;
-  return error == std::errc::result_out_of_range ? kTooLarge : value;
 }
 
 std::optional<std::uint8_t> materialNamed(std::string_view name) {
@@ -69,7 +58,7 @@ ParsedLine parseValue(int tile, std::string_view value, std::string_view& rest) 
   }
   std::string_view number = takeField(rest);
   if (number.empty()) return problem("no number after 'byte'");
-  std::optional<std::uint64_t> byte = wholeNumber(number);
+  std::optional<std::uint64_t> byte = decimalNumber(number);
   if (!byte) return problem("'byte' needs a number 0-255, not " + quotedText(number));
   if (*byte > 255) return problem("byte " + std::string(number) + " is outside 0-255");
   return {Entry{tile, static_cast<std::uint8_t>(*byte)}, {}};
@@ -78,7 +67,7 @@ ParsedLine parseValue(int tile, std::string_view value, std::string_view& rest) 
 ParsedLine parseLine(std::string_view rest) {
   std::string_view first = takeField(rest);
   if (first.empty() || first.front() == '#') return {};
-  std::optional<std::uint64_t> tile = wholeNumber(first);
+  std::optional<std::uint64_t> tile = decimalNumber(first);
   if (!tile) return problem("expected a tile number, found " + quotedText(first));
   if (*tile >= kTileCount)
     return problem("tile " + std::string(first) + " is outside 0-" +
