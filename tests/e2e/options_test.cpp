@@ -123,8 +123,9 @@ TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
   };
   const std::string lastTile = std::to_string(kTileCount - 1);
   const Case cases[] = {
-      {7000, "7000 bytes: tiles 0-" + lastTile + "; 856 bytes past tile " + lastTile +
-                 " left out",
+      {kTileCount + 856,
+       std::to_string(kTileCount + 856) + " bytes: tiles 0-" + lastTile + "; 856 bytes past tile " +
+           lastTile + " left out",
        0},
       {0, "0 bytes", kTileCount},
   };
