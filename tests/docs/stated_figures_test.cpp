@@ -49,7 +49,8 @@ const StatedFigure kStatedFigures[] = {
      R"(longer than (\d+) characters)"},
     {"kListedErrors", figure(kListedErrors), "README.md", R"(the first (\d+) of them)"},
     {"kListedErrors", figure(kListedErrors), "surface.1", R"(the first (\d+) of them)"},
-    {"kMostPasses", figure(kMostPasses), "README.md", R"(after (\d+) such passes)"},
+    {"kMostPasses", figure(kMostPasses), "README.md", R"([Aa]fter (\d+) (?:such )?passes)"},
+    {"kMostPasses", figure(kMostPasses), "surface.1", R"([Aa]fter (\d+) (?:such )?passes)"},
 
     {"kTilesPerArchive", figure(kTilesPerArchive), "README.md", R"((\d+) to a tile archive)"},
     // The picture's rule: tile t at row (t mod 256) div 16, column t mod 16 of block t div 256.
