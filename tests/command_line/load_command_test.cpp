@@ -208,12 +208,13 @@ TEST_F(LoadCommand, ALoadCutShortByATruncationIsAppliedAgain) {
 }
 
 TEST_F(LoadCommand, ATableTruncatedDuringEveryPassFailsAndSaysSo) {
-  for (int write = 1; write <= 16; ++write) files.truncatingWrites.insert(write);
+  for (int write = 1; write <= 2 * kMostPasses; ++write) files.truncatingWrites.insert(write);
   EXPECT_EQ(load("0 stone\n1 stone\n", true), 1);
   EXPECT_EQ(errors,
             "surface: cannot load into surface.dat: another process changed or replaced it "
-            "during each of 8 passes\n");
-  EXPECT_EQ(files.writes, 16) << "two writes a pass";
+            "during each of " +
+                std::to_string(kMostPasses) + " passes\n");
+  EXPECT_EQ(files.writes, 2 * kMostPasses) << "two writes a pass";
 }
 
 }  // namespace
