@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/printable_text.h"
+#include "surface_data/table_geometry.h"
 
 namespace {
 
@@ -57,20 +58,24 @@ constexpr const char* kUsageLines =
     "  or:  surface [-C DIR] --load [-v] [LISTING]\n"
     "  or:  surface --help | --version\n";
 
-constexpr const char* kDescription =
-    "\n"
-    "With no arguments, a full-screen editor of the surface table surface.dat in the\n"
-    "current directory (created empty when absent): one material per tile, tiles\n"
-    "0-6143, each key writing its byte at once. When neither standard input nor\n"
-    "standard output is a terminal, the keys are the bytes of standard input and\n"
-    "nothing is drawn. The keys are listed on the editor's help screen (F1) and in\n"
+// What the program does, under the usage lines.
+std::string description() {
+  return "\n"
+         "With no arguments, a full-screen editor of the surface table surface.dat in the\n"
+         "current directory (created empty when absent): one material per tile, tiles\n"
+         "0-" +
+         std::to_string(kTileCount - 1) +
+         ", each key writing its byte at once. When neither standard input nor\n"
+         "standard output is a terminal, the keys are the bytes of standard input and\n"
+         "nothing is drawn. The keys are listed on the editor's help screen (F1) and in\n"
 #ifdef _WIN32
-    // Windows has no manual pages: the zip holds the manual as text beside the README.
-    "README.md and surface.txt, which come with surface.exe.\n"
+         // Windows has no manual pages: the zip holds the manual as text beside the README.
+         "README.md and surface.txt, which come with surface.exe.\n"
 #else
-    "the manual page, surface(1).\n"
+         "the manual page, surface(1).\n"
 #endif
-    "\n";
+         "\n";
+}
 
 std::string optionName(const OptionDescription& option) {
   return std::string("--") + option.longName;
@@ -267,7 +272,7 @@ std::span<const OptionDescription> optionDescriptions() {
 }
 
 std::string usageText() {
-  std::string text = std::string(kUsageLines) + kDescription;
+  std::string text = kUsageLines + description();
   for (const KnownOption& option : kOptions) appendOptionHelp(text, option.description);
   return text;
 }

@@ -33,9 +33,6 @@ void reportBadLines(std::string& errors, const std::string& listingName, const L
   errors += "surface: " + count + ", nothing written\n";
 }
 
-// How many times the whole listing is applied when surface.dat keeps being replaced.
-constexpr int kMostPasses = 8;
-
 // The tiles written into the file that holds the name, counted for -v and for the diagnostic
 // of a failure: a write that a rename overtakes is made again into the new file, but the
 // tiles written before it stayed in the file renamed away.

@@ -5,6 +5,9 @@
 class FileSystem;
 class InputFile;
 
+// How many times the whole listing is applied when surface.dat keeps being replaced.
+inline constexpr int kMostPasses = 8;
+
 // `surface --load [LISTING]`: applies a listing of tiles (nullptr or "-": standard input) to
 // surface.dat, creating it when absent as the editor does. The whole listing is checked before
 // the table is opened; then only the tiles whose byte changes are written, in tile order. When

@@ -188,12 +188,12 @@ TEST_F(LoadCommand, ALoadOvertakenByARenameLandsWholeInTheFileThatTakesTheName) 
 TEST_F(LoadCommand, ATableReplacedDuringEveryPassFailsAndSaysSo) {
   // Each pass writes the tile and looks up the name after it, and then once more at its end,
   // where the name stands for a new file.
-  for (int lookUp = 2; lookUp <= 16; lookUp += 2) files.replacingLookUps.insert(lookUp);
+  for (int pass = 1; pass <= kMostPasses; ++pass) files.replacingLookUps.insert(2 * pass);
   EXPECT_EQ(load("0 stone\n"), 1);
   EXPECT_EQ(errors,
-            "surface: cannot load into surface.dat: another file took its name during each of 8 "
-            "passes\n");
-  EXPECT_EQ(files.writes, 8);
+            "surface: cannot load into surface.dat: another file took its name during each of " +
+                std::to_string(kMostPasses) + " passes\n");
+  EXPECT_EQ(files.writes, kMostPasses);
 }
 
 // Another process truncates the table midway through the pass: the tiles written before it are
@@ -208,12 +208,13 @@ TEST_F(LoadCommand, ALoadCutShortByATruncationIsAppliedAgain) {
 }
 
 TEST_F(LoadCommand, ATableTruncatedDuringEveryPassFailsAndSaysSo) {
-  for (int write = 1; write <= 16; ++write) files.truncatingWrites.insert(write);
+  for (int write = 1; write <= 2 * kMostPasses; ++write) files.truncatingWrites.insert(write);
   EXPECT_EQ(load("0 stone\n1 stone\n", true), 1);
   EXPECT_EQ(errors,
             "surface: cannot load into surface.dat: another process changed or replaced it "
-            "during each of 8 passes\n");
-  EXPECT_EQ(files.writes, 16) << "two writes a pass";
+            "during each of " +
+                std::to_string(kMostPasses) + " passes\n");
+  EXPECT_EQ(files.writes, 2 * kMostPasses) << "two writes a pass";
 }
 
 }  // namespace

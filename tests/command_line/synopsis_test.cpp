@@ -3,24 +3,16 @@
 // name the same options.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "command_line/arguments.h"
+#include "support/source_file.h"
 
 namespace {
 
 using Names = std::set<std::string>;
-
-std::string fileText(const char* name) {
-  std::ifstream in(std::string(SURFACE_SOURCE_DIR) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The text from the first `from` on up to the next `to`; empty when `from` is missing.
 std::string between(const std::string& text, const std::string& from, const std::string& to) {
@@ -71,10 +63,10 @@ TEST(Synopsis, TheHelpTheReadmeAndTheManualPageNameEveryOptionAndNoOther) {
   EXPECT_EQ(optionsMeant(optionsNamed(usage.substr(0, usage.find("\n\n")))), expected)
       << "--help:\n" << usage;
 
-  const std::string readme = between(fileText("README.md"), "## Options\n\n```\n", "```");
+  const std::string readme = between(sourceFileText("README.md"), "## Options\n\n```\n", "```");
   EXPECT_EQ(optionsMeant(optionsNamed(readme)), expected) << "README.md, ## Options:\n" << readme;
 
-  std::string manual = between(fileText("surface.1"), ".SH SYNOPSIS\n", "\n.SH ");
+  std::string manual = between(sourceFileText("surface.1"), ".SH SYNOPSIS\n", "\n.SH ");
   std::erase(manual, '\\');  // roff writes a dash as "\-"
   EXPECT_EQ(optionsMeant(optionsNamed(manual)), expected) << "surface.1, SYNOPSIS:\n" << manual;
 }

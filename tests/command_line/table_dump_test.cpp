@@ -95,7 +95,8 @@ TEST(ReadHead, TakesTheLengthPastTheHeadFromTheSize) {
     EXPECT_EQ(head.failure.operation, nullptr) << size;
     EXPECT_EQ(head.length, std::max<std::int64_t>(size, kTileCount)) << size;
     EXPECT_EQ(head.bytes.size(), std::size_t{kTileCount}) << size;
-    EXPECT_EQ(input.reads(), static_cast<int>(kTileCount / kBlock)) << "only the head read";
+    EXPECT_EQ(input.reads(), static_cast<int>((kTileCount + kBlock - 1) / kBlock))
+        << "only the head read";
   }
 }
 

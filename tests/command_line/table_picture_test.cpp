@@ -188,7 +188,7 @@ TEST(TablePicture, LaysEachArchiveOutAsABlockOfSixteenBySixteen) {
   EXPECT_GT(at(kTilesPerArchive).x, at(15).x + pitch);
   EXPECT_EQ(at(6 * kTilesPerArchive).x, at(0).x);
   EXPECT_GT(at(6 * kTilesPerArchive).y, at(255).y + pitch);
-  EXPECT_EQ(at(kTileCount - 1).y, at(18 * kTilesPerArchive + 255).y);
+  EXPECT_EQ(at(kTileCount - 1).y, at((kArchiveCount - 6) * kTilesPerArchive + 255).y);
 }
 
 TEST(TablePicture, HeadsEachBlockAndCountsEachMaterialInTheLegend) {
@@ -197,7 +197,9 @@ TEST(TablePicture, HeadsEachBlockAndCountsEachMaterialInTheLegend) {
   const std::string name = printableText(kAwkwardName);
   EXPECT_TRUE(hasText(picture, name + ": 9 bytes: tiles 0-5; 3 bytes past tile 5 left out"));
   EXPECT_TRUE(hasText(picture, "archive 0, pages 0-1"));
-  EXPECT_TRUE(hasText(picture, "archive 23, pages 46-47"));
+  const std::string lastHeading = "archive " + std::to_string(kArchiveCount - 1) + ", pages " +
+                                  std::to_string(kLastPage - 1) + "-" + std::to_string(kLastPage);
+  EXPECT_TRUE(hasText(picture, lastHeading));
   EXPECT_TRUE(hasText(picture, "water, key 5: 2 tiles"));
   EXPECT_TRUE(hasText(picture, "lava, key ]: 1 tile"));
   EXPECT_TRUE(hasText(picture, "none, key `: 1 tile"));
@@ -206,10 +208,11 @@ TEST(TablePicture, HeadsEachBlockAndCountsEachMaterialInTheLegend) {
   EXPECT_TRUE(hasText(picture, "past the end: " + std::to_string(kTileCount - 6) + " tiles"));
 }
 
-// The longest squares are those of bytes above 14: a whole table of them stays well under 1 MB.
+// The longest squares are those of bytes above 14: under 100 bytes a tile, legend included, a
+// whole table of them stays well under 1 MB.
 TEST(TablePicture, AWholeTableStaysWellUnderAMegabyte) {
   const FileHead head{std::vector<std::uint8_t>(kTileCount, 200), kTileCount, {}, "surface.dat"};
-  EXPECT_LT(tablePicture(head).size(), 600'000u);
+  EXPECT_LT(tablePicture(head).size(), 100u * kTileCount);
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
   };
   const std::string lastTile = std::to_string(kTileCount - 1);
   const Case cases[] = {
-      {7000, "7000 bytes: tiles 0-" + lastTile + "; 856 bytes past tile " + lastTile +
-                 " left out",
+      {kTileCount + 856,
+       std::to_string(kTileCount + 856) + " bytes: tiles 0-" + lastTile + "; 856 bytes past tile " +
+           lastTile + " left out",
        0},
       {0, "0 bytes", kTileCount},
   };
@@ -169,7 +170,8 @@ TEST_F(OptionsTest, TheLengthOfASparseTableIsItsSize) {
       {"{ dd bs=1000 count=1 of=/dev/null 2>/dev/null; exec " + binary +
            " --dump -; } < surface.dat",
        size - 1000},
-      {"head -c 7000 surface.dat | " + binary + " --dump -", 7000},
+      {"head -c " + std::to_string(kTileCount + 856) + " surface.dat | " + binary + " --dump -",
+       kTileCount + 856},
   };
   for (const Case& c : cases) {
     SessionOptions options = editorIn(directory_.path());

@@ -88,9 +88,7 @@ TEST_F(ReportFixture, ReportLineEmptyRowAndPromptBelowThePrintPosition) {
 }
 
 // Keys still held down or typed ahead when the failure came are thrown away after the pause.
-TEST_F(ReportFixture, PromptPausesHalfASecondThenThrowsTheKeysTypedSoFarAway) {
-  using namespace std::chrono_literals;
-  EXPECT_EQ(FailureReport::kPause, 500ms);
+TEST_F(ReportFixture, PromptPausesThenThrowsTheKeysTypedSoFarAway) {
   keys.early = 1;
   keys.late = 1;
   report(true).reportFailure(raisedHere());

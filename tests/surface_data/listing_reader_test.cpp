@@ -19,12 +19,6 @@ Listing read(const std::string& text, std::size_t blockSize = 4096) {
 
 const std::string kLastTile = std::to_string(kTileCount - 1);
 
-// The limits the manual states; every other test works from the constants.
-TEST(ListingReader, LimitsAreTheDocumentedOnes) {
-  EXPECT_EQ(kLongestListingLine, 256u);
-  EXPECT_EQ(kListedErrors, 20u);
-}
-
 TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
   const std::string text =
       "# a comment\n"

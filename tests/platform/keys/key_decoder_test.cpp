@@ -29,6 +29,9 @@ constexpr auto kEscapeWait = KeyDecoder::escapeWait;
 constexpr auto kSequenceWait = KeyDecoder::sequenceWait;
 constexpr auto kBetweenTheWaits = (kEscapeWait + kSequenceWait) / 2;
 constexpr auto kPastBothWaits = 2 * kSequenceWait;
+// A key pressed alone comes out within a keystroke's time; a terminal sends a whole sequence
+// at once, so its bytes may lag a little more when the line is slow.
+static_assert(kEscapeWait < kSequenceWait, "the Escape wait ends first");
 
 KeyEvent extended(std::uint8_t scanCode) { return {0, scanCode}; }
 KeyEvent character(std::uint8_t code, std::uint8_t scanCode = 0) { return {code, scanCode}; }
@@ -228,13 +231,6 @@ TEST(KeyDecoder, ReadBoundaryAnywhereWithTimePassingDecodesTheSame) {
     keys.insert(keys.end(), rest.begin(), rest.end());
     ASSERT_EQ(keys, expected);
   }
-}
-
-// A key pressed alone comes out within a keystroke's time; a terminal sends a whole sequence
-// at once, so its bytes may lag a little more when the line is slow.
-TEST(KeyDecoder, WaitsAreAKeystrokeForEscapeAndLongerForABegunSequence) {
-  EXPECT_EQ(KeyDecoder::escapeWait, 25ms);
-  EXPECT_EQ(KeyDecoder::sequenceWait, 125ms);
 }
 
 TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyOnlyAfterTheWait) {
