@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr int kRowBytes = kScreenColumns * 2;
 constexpr int kScrollRows = 24;
 constexpr int kPendingColumn = kScreenColumns + 1;
 
-int cellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+int cellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * kCellBytes; }
 
 }  // namespace
 

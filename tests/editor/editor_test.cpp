@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/scripted_key_source.h"
 #include "console/text_screen.h"
+#include "editor/page_layout.h"
 #include "platform/io/posix_file_system.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
@@ -503,13 +504,13 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
               " " + std::to_string(tile) + " ")
         << "after key " << checked;
     int highlighted = 0;
-    for (int row = 2; row <= 17; ++row) {
-      for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
         highlighted += editor.screen.attributeAt(row, column) == 0x20;
       }
     }
     ASSERT_EQ(highlighted, 6);
-    ASSERT_EQ(editor.screen.attributeAt(model.row + 2, model.column * 10 + 5), 0x20);
+    ASSERT_EQ(editor.screen.attributeAt(labelRow(model.row), labelColumn(model.column)), 0x20);
   };
   editor.keys.onTake([&](KeyEvent) {
     if (checked > 0) apply(model, keys[checked - 1]);

@@ -6,6 +6,7 @@
 
 #include "console/number_reader.h"
 #include "console/text_screen.h"
+#include "editor/page_layout.h"
 #include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
 #include "support/editor_screen.h"
@@ -83,10 +84,10 @@ TEST_F(PageViewFixture, PagesShowTheFileBytesAndOddBytesAsNone) {
   expectScreen(expectedPage(0, 0, 0, file));
   for (int page : {1, 7, kPageCount / 2 - 1, kLastPage - 1, kLastPage}) {
     state.page = static_cast<Real>(page);
-    state.row = 15;
-    state.column = 7;
+    state.row = kLastGridRow;
+    state.column = kLastGridColumn;
     view.drawPage();
-    expectScreen(expectedPage(page, 15, 7, file));
+    expectScreen(expectedPage(page, kLastGridRow, kLastGridColumn, file));
   }
   EXPECT_EQ(readFile("surface.dat"), file) << "drawing never changes the file";
 }
@@ -97,6 +98,7 @@ TEST_F(PageViewFixture, CursorMovesWrapWithinThePage) {
     Real row, column;
     int expectedRow, expectedColumn;
   };
+  // Written out rather than worked out from the layout, so that a wrong grid fails here.
   const Move moves[] = {
       {0, -1, 15, 7},  // left from (0, 0)
       {15, 8, 0, 0},   // right from (15, 7)
@@ -119,8 +121,8 @@ TEST_F(PageViewFixture, LastTileFillsTheBoxExactly) {
   startUp();
   const std::string lastTile = std::to_string(kTileCount - 1);
   state.page = kLastPage;
-  state.row = 15;
-  state.column = 7;
+  state.row = kLastGridRow;
+  state.column = kLastGridColumn;
   view.drawPage();
   EXPECT_EQ(textAt(18, 38, 6), " " + lastTile + " ");
   EXPECT_EQ(screen.attributeAt(18, 37), 0x47);
@@ -162,8 +164,8 @@ TEST_F(PageViewFixture, EveryFourDigitFractionalArchiveDrawsItsOwnLastCell) {
     state.page = static_cast<Real>(pageBefore);
     view.drawPage();
     state.page = storeReal(static_cast<Wide>(readNumber(typed).value) * kPagesPerArchive);
-    state.row = 15;
-    state.column = 7;
+    state.row = kLastGridRow;
+    state.column = kLastGridColumn;
     view.drawPage();
     ASSERT_NE(textAt(17, 71, 4), lastLabelBefore) << typed;
     // The page's tiles lie below 64 + 128: their 1-based positions are at most 192.
