@@ -127,14 +127,6 @@ void TextScreen::setPrintCursor(int row, int column) {
   printColumn_ = column;
 }
 
-std::uint8_t TextScreen::characterAt(int row, int column) const {
-  return cells_[cellOffset(row, column)];
-}
-
-std::uint8_t TextScreen::attributeAt(int row, int column) const {
-  return cells_[cellOffset(row, column) + 1];
-}
-
 void TextScreen::printItem(std::string_view text) {
   int cellsLeft = kPendingColumn - printColumn_;
   if (static_cast<int>(text.size()) > cellsLeft && printColumn_ != 1) lineEnd();

@@ -10,6 +10,7 @@
 #include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
 #include "support/editor_screen.h"
+#include "support/screen_cells.h"
 #include "support/temp_directory.h"
 #include "surface_data/surface_table.h"
 
@@ -49,19 +50,17 @@ struct PageViewFixture : ::testing::Test {
       std::string shown;
       std::string wanted;
       for (int column = 1; column <= kScreenColumns; ++column) {
-        shown += static_cast<char>(screen.characterAt(row, column));
+        shown += static_cast<char>(characterAt(screen.cells(), row, column));
         wanted += expected.character(row, column);
-        EXPECT_EQ(screen.attributeAt(row, column), expected.attribute(row, column))
+        EXPECT_EQ(attributeAt(screen.cells(), row, column), expected.attribute(row, column))
             << "row " << row << " column " << column;
       }
       EXPECT_EQ(shown, wanted) << "row " << row;
     }
   }
 
-  std::string textAt(int row, int column, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(screen.characterAt(row, column + i));
-    return text;
+  std::string textAt(int row, int column, int length) const {
+    return ::textAt(screen.cells(), row, column, length);
   }
 };
 
@@ -125,9 +124,9 @@ TEST_F(PageViewFixture, LastTileFillsTheBoxExactly) {
   state.column = kLastGridColumn;
   view.drawPage();
   EXPECT_EQ(textAt(18, 38, 6), " " + lastTile + " ");
-  EXPECT_EQ(screen.attributeAt(18, 37), 0x47);
-  EXPECT_EQ(screen.attributeAt(18, 43), 0x07);
-  EXPECT_EQ(screen.attributeAt(18, 44), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 37), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 43), 0x07);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 44), 0x47);
   EXPECT_EQ(textAt(17, 71, 4), lastTile);
   EXPECT_EQ(textAt(20, 12, 4), " " + std::to_string(kArchiveCount - 1) + " ");
   EXPECT_EQ(state.cursorPosition, kTileCount);
@@ -149,8 +148,8 @@ TEST_F(PageViewFixture, FractionalPageDrawsFractionalTileNumbers) {
   EXPECT_EQ(textAt(20, 12, 3), " 2 ");
   // The box shows 588.8 unrounded and runs one cell past it, light grey on black.
   EXPECT_EQ(textAt(18, 38, 7), " 588.8 ");
-  EXPECT_EQ(screen.attributeAt(18, 44), 0x07);
-  EXPECT_EQ(screen.attributeAt(18, 45), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 44), 0x07);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 45), 0x47);
 }
 
 // For 82 of these archives the rounded steps pass the page's last number at the 128th cell.
