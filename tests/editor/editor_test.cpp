@@ -509,7 +509,8 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
       }
     }
     ASSERT_EQ(highlighted, 6);
-    ASSERT_EQ(attributeAt(editor.screen.cells(), labelRow(model.row), labelColumn(model.column)), 0x20);
+    ASSERT_EQ(attributeAt(editor.screen.cells(), labelRow(model.row), labelColumn(model.column)),
+              0x20);
   };
   editor.keys.onTake([&](KeyEvent) {
     if (checked > 0) apply(model, keys[checked - 1]);
