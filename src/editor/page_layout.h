@@ -27,8 +27,8 @@ inline constexpr int kMaterialLabelColumn = kTileLabelWidth + 1;
 // of material-label character k of grid cell (row, column) lies at
 // kHighlightOffset + kHighlightCharacterStep * k + kHighlightColumnStep * column +
 // kHighlightRowStep * row.
-inline constexpr int kHighlightOffset = (kFirstGridRow - 1) * kRowBytes +
-                                        (kMaterialLabelColumn - 1) * kCellBytes + 1;
+inline constexpr int kHighlightOffset =
+    (kFirstGridRow - 1) * kRowBytes + (kMaterialLabelColumn - 1) * kCellBytes + 1;
 inline constexpr int kHighlightCharacterStep = kCellBytes;
 inline constexpr int kHighlightColumnStep = kCellWidth * kCellBytes;
 inline constexpr int kHighlightRowStep = kRowBytes;

@@ -35,6 +35,13 @@ TileLabel tileLabel(Real tile) {
   return label;
 }
 
+// The cell-buffer offset of the attribute of a material-label character of a grid cell, given
+// the character's offset in grid cell (0, 0).
+std::uint16_t labelAttribute(Wide base, Real column, Real row) {
+  return toCellOffset(base + kHighlightColumnStep * static_cast<Wide>(column) +
+                      kHighlightRowStep * static_cast<Wide>(row));
+}
+
 }  // namespace
 
 PageView::PageView(EditorState& state, TextScreen& screen, SurfaceTable& table,
@@ -135,13 +142,7 @@ std::int32_t PageView::cursorCellPosition() const {
 void PageView::moveHighlight() {
   for (int i = 0; i <= kHighlightLastStep; i += kHighlightCharacterStep) {
     Wide base = kHighlightOffset + i;
-    screen_.setCellAttribute(
-        toCellOffset(base + kHighlightColumnStep * static_cast<Wide>(state_.previousColumn) +
-                     kHighlightRowStep * static_cast<Wide>(state_.previousRow)),
-        0x07);
-    screen_.setCellAttribute(
-        toCellOffset(base + kHighlightColumnStep * static_cast<Wide>(state_.column) +
-                     kHighlightRowStep * static_cast<Wide>(state_.row)),
-        0x20);
+    screen_.setCellAttribute(labelAttribute(base, state_.previousColumn, state_.previousRow), 0x07);
+    screen_.setCellAttribute(labelAttribute(base, state_.column, state_.row), 0x20);
   }
 }
