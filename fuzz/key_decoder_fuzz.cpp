@@ -23,6 +23,7 @@
 #include "fuzz_check.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/key_table.h"
+#include "support/key_table_peek.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const KeyTable& xtermTable() {
 const std::array<bool, 256>& extendedScanCodes() {
   static const std::array<bool, 256> codes = [] {
     std::array<bool, 256> known{};
-    for (const KeyBinding& binding : xtermTable().bindings()) {
+    for (const KeyBinding& binding : KeyTablePeek::bindings(xtermTable())) {
       if (binding.key.character == 0) known[binding.key.scanCode] = true;
     }
     known[0x03] = true;  // Ctrl+2, from a NUL byte

@@ -5,9 +5,10 @@
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
-inline constexpr int kCellBufferSize = kScreenColumns * kScreenRows * 2;
-
 // Character byte, then attribute byte, for each cell row by row from the top left.
+inline constexpr int kCellBytes = 2;
+inline constexpr int kRowBytes = kScreenColumns * kCellBytes;
+inline constexpr int kCellBufferSize = kRowBytes * kScreenRows;
 using CellBuffer = std::array<std::uint8_t, kCellBufferSize>;
 
 enum class CursorShape { BottomLine, LowerHalf };

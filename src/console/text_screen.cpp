@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr int kRowBytes = kScreenColumns * 2;
 constexpr int kScrollRows = 24;
 constexpr int kPendingColumn = kScreenColumns + 1;
 
-int cellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+int cellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * kCellBytes; }
 
 }  // namespace
 
@@ -126,14 +125,6 @@ void TextScreen::present() {
 void TextScreen::setPrintCursor(int row, int column) {
   printRow_ = row;
   printColumn_ = column;
-}
-
-std::uint8_t TextScreen::characterAt(int row, int column) const {
-  return cells_[cellOffset(row, column)];
-}
-
-std::uint8_t TextScreen::attributeAt(int row, int column) const {
-  return cells_[cellOffset(row, column) + 1];
 }
 
 void TextScreen::printItem(std::string_view text) {

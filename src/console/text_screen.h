@@ -45,8 +45,6 @@ class TextScreen {
   bool cursorVisible() const { return cursorVisible_; }
   CursorShape cursorShape() const { return cursorShape_; }
   const CellBuffer& cells() const { return cells_; }
-  std::uint8_t characterAt(int row, int column) const;
-  std::uint8_t attributeAt(int row, int column) const;
 
  private:
   void printItem(std::string_view text);

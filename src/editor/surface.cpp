@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/scan_codes.h"
 #include "console/text_screen.h"
+#include "editor/page_layout.h"
 #include "surface_data/table_geometry.h"
 
 namespace {
@@ -63,6 +64,9 @@ constexpr std::string_view kUnderscores =
 constexpr std::string_view kViewOnlyNote = "view only";
 constexpr std::string_view kReadOnlyNote = "read only";
 constexpr std::string_view kBlanks20 = "                    ";
+// The help screen blanks the grid's rows in runs of kBlanks20.
+constexpr int kHelpBlankRuns = kGridRows * kScreenColumns / static_cast<int>(kBlanks20.size());
+static_assert(kScreenColumns % kBlanks20.size() == 0, "the runs fill whole rows");
 
 }  // namespace
 
@@ -211,8 +215,9 @@ void Editor::keepPageInRange() {
 }
 
 void Editor::setMaterial() {
-  screen_.setPosition(toInt16(static_cast<Wide>(state_.row) + 2),
-                      toInt16(10 * static_cast<Wide>(state_.column) + 5));
+  screen_.setPosition(toInt16(static_cast<Wide>(state_.row) + kFirstGridRow),
+                      toInt16(kCellWidth * static_cast<Wide>(state_.column) +
+                              kMaterialLabelColumn));
   screen_.printText(materialLabels_[toInt16(state_.material)], true);
   table_.writeByte(view_.cursorCellPosition(),
                    static_cast<std::uint8_t>(toInt16(state_.material)));
@@ -233,9 +238,9 @@ void Editor::showAccessNote() {
 }
 
 void Editor::showHelp() {
-  screen_.setPosition(2, 1);
+  screen_.setPosition(kFirstGridRow, 1);
   screen_.setColor(0, 2);
-  for (int i = 0; i < 64; ++i) screen_.printText(kBlanks20, false);
+  for (int i = 0; i < kHelpBlankRuns; ++i) screen_.printText(kBlanks20, false);
   screen_.setPosition(4, 1);
   screen_.printText("", true);
   for (int line = 0; line < kHelpLineCount; ++line) printHelpLine(screen_, line);

@@ -11,6 +11,7 @@
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
 #include "support/case_name.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ class RecordingDisplay : public ScreenDisplay {
     int cursorColumn;
 
     std::string text(int row, int column, int length) const {
-      std::string text;
-      for (int c = column; c < column + length; ++c) {
-        text += static_cast<char>(cells[static_cast<std::size_t>((row - 1) * 160 + (c - 1) * 2)]);
-      }
-      return text;
+      return textAt(cells, row, column, length);
     }
   };
 
@@ -63,11 +60,7 @@ struct KeyboardTest : testing::Test {
   Real input() { return inputAt(kPromptRow, 3); }
 
   std::string text(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-      text += static_cast<char>(screen.characterAt(row, c));
-    }
-    return text;
+    return textAt(screen.cells(), row, column, length);
   }
   std::string rowText(int row) const { return text(row, 1, 80); }
   std::string typedText(int length) const { return text(kPromptRow, kTypedColumn, length); }
@@ -528,7 +521,7 @@ TEST_F(KeyboardTest, TypedCharactersReachTheScreenOnlyWhenTheBurstIsPut) {
   std::vector<int> shownAtTake;
   keys.onTake([&](KeyEvent) {
     int shown = 0;
-    while (screen.characterAt(kPromptRow, kTypedColumn + shown) != ' ') ++shown;
+    while (characterAt(screen.cells(), kPromptRow, kTypedColumn + shown) != ' ') ++shown;
     shownAtTake.push_back(shown);
   });
   EXPECT_EQ(input(), 123456789012345678.0f);
@@ -594,7 +587,7 @@ INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBreak, BreakKeys, testing::Values(kCtrlC, k
 TEST_F(KeyboardTest, RedirectedInputTypesItsBytesAsCharacters) {
   keys = ScriptedKeySource::redirected(std::string("\0\r5\x0b\x02\r", 6));
   EXPECT_EQ(input(), 5.0f);
-  EXPECT_EQ(screen.characterAt(kPromptRow, kTypedColumn), 0);  // a byte 0 is typed
+  EXPECT_EQ(characterAt(screen.cells(), kPromptRow, kTypedColumn), 0);  // a byte 0 is typed
   EXPECT_EQ(text(kPromptRow + 3, 1, 18), " Go to ART file? 5");
 }
 

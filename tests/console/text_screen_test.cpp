@@ -7,6 +7,7 @@
 
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ struct TextScreenTest : testing::Test {
   RecordingDisplay display;
   TextScreen screen{display};
 
-  std::string rowText(int row) const {
-    std::string text;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      text += static_cast<char>(screen.characterAt(row, column));
-    }
-    return text;
-  }
+  std::string rowText(int row) const { return textAt(screen.cells(), row, 1, kScreenColumns); }
 
   // Every row gets its own letter, so that moved rows can be told apart.
   void fillRowsWithLetters() {
@@ -59,7 +54,7 @@ struct TextScreenTest : testing::Test {
 
   void expectRowAttribute(int row, std::uint8_t attribute) const {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      ASSERT_EQ(screen.attributeAt(row, column), attribute) << row << "," << column;
+      ASSERT_EQ(attributeAt(screen.cells(), row, column), attribute) << row << "," << column;
     }
   }
 
@@ -100,7 +95,7 @@ TEST_F(TextScreenTest, SetPositionCancelsThePendingMove) {
   screen.setPosition(10, 5);
   screen.printText("b", false);
   EXPECT_EQ(rowText(4), blanks(80));
-  EXPECT_EQ(screen.characterAt(10, 5), 'b');
+  EXPECT_EQ(characterAt(screen.cells(), 10, 5), 'b');
   expectPrintCursor(10, 6);
 }
 
@@ -215,8 +210,8 @@ TEST_F(TextScreenTest, PutCharStoresEveryCodeAsItIs) {
   for (int code : {0, 7, 10, 13, 27, 255}) screen.putChar(static_cast<std::uint8_t>(code));
   const int expected[] = {0, 7, 10, 13, 27, 255};
   for (int column = 1; column <= 6; ++column) {
-    EXPECT_EQ(screen.characterAt(2, column), expected[column - 1]);
-    EXPECT_EQ(screen.attributeAt(2, column), 0x13);
+    EXPECT_EQ(characterAt(screen.cells(), 2, column), expected[column - 1]);
+    EXPECT_EQ(attributeAt(screen.cells(), 2, column), 0x13);
   }
   expectPrintCursor(2, 7);
   EXPECT_EQ(display.bells, 0);
@@ -256,7 +251,7 @@ TEST_F(TextScreenTest, TabToWritesBlanksUpToTheTargetColumn) {
                            std::string(static_cast<std::size_t>(81 - c.endColumn), rowLetter);
     EXPECT_EQ(rowText(c.endRow), expected);
     for (int column = firstBlank; column < c.endColumn; ++column) {
-      EXPECT_EQ(screen.attributeAt(c.endRow, column), 0x70) << column;
+      EXPECT_EQ(attributeAt(screen.cells(), c.endRow, column), 0x70) << column;
     }
     if (c.endRow == 6) {
       EXPECT_EQ(rowText(5), std::string(80, 'E'));
@@ -326,9 +321,9 @@ TEST_F(TextScreenTest, SetColorGivesTheAttributeOfThePrintedCells) {
     screen.setColor(c.foreground, c.background);
     EXPECT_EQ(screen.attribute(), c.attribute) << c.foreground << " on " << c.background;
     screen.printText("x", false);
-    EXPECT_EQ(screen.attributeAt(1, screen.printColumn() - 1), c.attribute);
+    EXPECT_EQ(attributeAt(screen.cells(), 1, screen.printColumn() - 1), c.attribute);
   }
-  EXPECT_EQ(screen.attributeAt(1, 1), 0x4E);  // cells already written keep theirs
+  EXPECT_EQ(attributeAt(screen.cells(), 1, 1), 0x4E);  // cells already written keep theirs
 }
 
 TEST_F(TextScreenTest, SetColorOutOfRangeFailsAndKeepsTheColor) {
@@ -340,7 +335,7 @@ TEST_F(TextScreenTest, SetColorOutOfRangeFailsAndKeepsTheColor) {
   EXPECT_EQ(screen.attribute(), 0x4E);
   screen.setPosition(2, 1);
   screen.printText("x", false);
-  EXPECT_EQ(screen.attributeAt(2, 1), 0x4E);
+  EXPECT_EQ(attributeAt(screen.cells(), 2, 1), 0x4E);
 }
 
 TEST_F(TextScreenTest, SetPositionOutOfRangeFailsAndKeepsThePrintCursor) {
@@ -367,8 +362,8 @@ TEST_F(TextScreenTest, SetCellAttributeChangesOnlyThatByte) {
   screen.setPosition(9, 9);
   CellBuffer before = screen.cells();
   screen.setCellAttribute(169, 0x20);
-  EXPECT_EQ(screen.attributeAt(2, 5), 0x20);
-  EXPECT_EQ(screen.characterAt(2, 5), 'B');
+  EXPECT_EQ(attributeAt(screen.cells(), 2, 5), 0x20);
+  EXPECT_EQ(characterAt(screen.cells(), 2, 5), 'B');
   CellBuffer after = screen.cells();
   after[169] = before[169];
   EXPECT_EQ(after, before);
@@ -376,14 +371,14 @@ TEST_F(TextScreenTest, SetCellAttributeChangesOnlyThatByte) {
   EXPECT_EQ(screen.attribute(), 0x03);
 
   screen.setCellAttribute(2719, 0x20);
-  EXPECT_EQ(screen.attributeAt(17, 80), 0x20);
+  EXPECT_EQ(attributeAt(screen.cells(), 17, 80), 0x20);
   screen.setCellAttribute(0, '#');  // an even offset is a character
-  EXPECT_EQ(screen.characterAt(1, 1), '#');
+  EXPECT_EQ(characterAt(screen.cells(), 1, 1), '#');
 
   screen.setPosition(2, 5);
   screen.printText("z", false);  // printing replaces both bytes
-  EXPECT_EQ(screen.characterAt(2, 5), 'z');
-  EXPECT_EQ(screen.attributeAt(2, 5), 0x03);
+  EXPECT_EQ(characterAt(screen.cells(), 2, 5), 'z');
+  EXPECT_EQ(attributeAt(screen.cells(), 2, 5), 0x03);
 }
 
 TEST_F(TextScreenTest, ShowCursorPlacesTheCursorAtThePrintCursorInTheAskedShape) {

@@ -59,25 +59,14 @@ const char* const kTryHelp = "\nTry 'surface --help' for more information.\n";
 // The usage's own lines are checked in-process against the option table.
 const char* const kUsageLine = "Usage: surface ";
 
+// What the arguments mean is told by the parser's own tests. Here, each answer the arguments
+// alone decide, once (the usage and the version on standard output with 0, a refusal on
+// standard error with 2), and the failures only a run meets (1).
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0, kUsageLine, ""},
-    {"ShortHelp", {"-h"}, 0, kUsageLine, ""},
     {"Version", {"--version"}, 0, "surface 1.1\nCopyright (C) 2026 the surface authors.\n", ""},
-    {"AFileName", {"foo.dat"}, 2, "", "surface: unexpected argument 'foo.dat'"},
-    {"UnknownOption", {"--frob"}, 2, "", "surface: unrecognised option '--frob'"},
-    {"AmbiguousAbbreviation", {"--d"}, 2, "",
-     "surface: option '--d' is ambiguous; possibilities: '--directory' '--dump'\n"},
-    {"HelpAmongOtherOptions", {"--dump", "a", "b", "--help"}, 0, kUsageLine, ""},
-    {"VersionBeforeHelp", {"--version", "--help"}, 0, "surface 1.1\n", ""},
-    {"DumpOfTwoFiles", {"--dump", "a", "b"}, 2, "",
-     "surface: unexpected argument 'b': --dump lists one FILE"},
     {"DumpAndLoad", {"--dump", "--load"}, 2, "",
      "surface: --dump and --load cannot be given together\n"},
-    {"DumpOfAnEmptyName", {"--dump", ""}, 2, "", "surface: option '--dump' needs a file name\n"},
-    {"AnEmptyDirectory", {"-C", "", "--dump"}, 2, "",
-     "surface: option '-C' (--directory) needs a directory name\n"},
-    {"ViewWithDump", {"--view", "--dump"}, 2, "",
-     "surface: --view goes with the editor, not with --dump"},
     {"ViewOfTheMissingTable", {"--view"}, 1, "",
      "surface: cannot open surface.dat: No such file or directory\n"},
     {"ADirectoryThatIsNot", {"-C", "absent", "--dump"}, 1, "",
@@ -86,9 +75,6 @@ const ArgumentCase kArgumentCases[] = {
      "surface: cannot open surface.dat: No such file or directory\n"},
     {"DumpOfAMissingFile", {"--dump", "other.dat"}, 1, "",
      "surface: cannot open other.dat: No such file or directory\n"},
-    {"LoadOfAnOption", {"--load", "--frob"}, 2, "", "surface: unrecognised option '--frob'"},
-    {"LoadOfTwoListings", {"--load", "a", "-v", "b"}, 2, "",
-     "surface: unexpected argument 'b': --load applies one LISTING"},
     {"LoadOfAMissingListing", {"--load", "absent.txt"}, 1, "",
      "surface: cannot open absent.txt: No such file or directory\n"},
 };

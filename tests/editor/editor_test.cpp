@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/scripted_key_source.h"
 #include "console/text_screen.h"
+#include "editor/page_layout.h"
 #include "platform/io/posix_file_system.h"
 #include "runtime/program_end.h"
 #include "runtime/run_error.h"
@@ -16,6 +17,7 @@
 #include "support/case_name.h"
 #include "support/editor_model.h"
 #include "support/editor_screen.h"
+#include "support/screen_cells.h"
 #include "support/temp_directory.h"
 #include "surface_data/file_system.h"
 #include "surface_data/table_geometry.h"
@@ -92,9 +94,7 @@ struct EditorRun {
   }
   int exitStatus = -1;  // once the program ended
   std::string text(int row, int column, int length) const {
-    std::string shown;
-    for (int i = 0; i < length; ++i) shown += static_cast<char>(screen.characterAt(row, column + i));
-    return shown;
+    return textAt(screen.cells(), row, column, length);
   }
   std::string firstTileLabel() const { return text(2, 1, 4); }
   std::string archiveNumber() const { return text(20, 12, 4); }
@@ -108,9 +108,9 @@ struct EditorRun {
       for (int column = 1; column <= kScreenColumns; ++column) {
         wanted += expected.character(row, column);
         const std::uint8_t attribute = expected.attribute(row, column);
-        if (screen.attributeAt(row, column) != attribute) {
+        if (attributeAt(screen.cells(), row, column) != attribute) {
           differences += "row " + std::to_string(row) + " column " + std::to_string(column) +
-                         ": attribute " + std::to_string(screen.attributeAt(row, column)) +
+                         ": attribute " + std::to_string(attributeAt(screen.cells(), row, column)) +
                          ", expected " + std::to_string(attribute) + "\n";
         }
       }
@@ -233,8 +233,8 @@ TEST(Editor, AdvanceModeOnTheLastCellWrapsToTheFirstCellOfTheSamePage) {
   EXPECT_EQ(editor.firstTileLabel(), pageStart(1));
   const std::string box = " " + std::to_string(kTilesPerPage) + " ";
   EXPECT_EQ(editor.text(18, 38, static_cast<int>(box.size())), box);
-  EXPECT_EQ(editor.screen.attributeAt(2, 5), 0x20);
-  EXPECT_EQ(editor.screen.attributeAt(17, 75), 0x07);
+  EXPECT_EQ(attributeAt(editor.screen.cells(), 2, 5), 0x20);
+  EXPECT_EQ(attributeAt(editor.screen.cells(), 17, 75), 0x07);
 }
 
 TEST(Editor, HelpClosedByAMaterialKeyWritesThatMaterial) {
@@ -244,7 +244,7 @@ TEST(Editor, HelpClosedByAMaterialKeyWritesThatMaterial) {
   EXPECT_EQ(editor.file(), (std::vector<unsigned char>{0, 5}));
   EXPECT_EQ(editor.text(2, 15, 6), "water ");
   EXPECT_EQ(editor.text(5, 1, 10), "  24----- ") << "the page is drawn again";
-  EXPECT_NE(editor.screen.attributeAt(5, 1), 0x20);
+  EXPECT_NE(attributeAt(editor.screen.cells(), 5, 1), 0x20);
 }
 
 TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
@@ -254,7 +254,7 @@ TEST(Editor, HelpClosedByEscapeOrF1OnlyClosesIt) {
     EXPECT_EQ(editor.run(), RunEnd::ScriptUsedUp) << "the key only closes help";
     EXPECT_EQ(editor.firstTileLabel(), label(0));
     EXPECT_EQ(editor.text(5, 1, 10), "  24----- ");
-    EXPECT_EQ(editor.screen.attributeAt(5, 1), 0x13);
+    EXPECT_EQ(attributeAt(editor.screen.cells(), 5, 1), 0x13);
   }
 }
 
@@ -278,8 +278,8 @@ TEST(Editor, HelpScreenShowsItsLinesBlackOnGreen) {
   for (const std::string& line : lines) {
     EXPECT_EQ(editor.text(lineRow++, 1, 80), line + std::string(80 - line.size(), ' '));
   }
-  for (int row = 2; row <= 17; ++row) EXPECT_EQ(editor.screen.attributeAt(row, 80), 0x20);
-  EXPECT_EQ(editor.screen.attributeAt(18, 1), 0x47);
+  for (int row = 2; row <= 17; ++row) EXPECT_EQ(attributeAt(editor.screen.cells(), row, 80), 0x20);
+  EXPECT_EQ(attributeAt(editor.screen.cells(), 18, 1), 0x47);
 }
 
 struct ShiftedCase {
@@ -384,7 +384,7 @@ TEST(Editor, ATableOpenedForReadingOnlySaysSoAndFailsItsFirstWrite) {
   }
   EXPECT_EQ(notes, (std::vector<std::string>{"read only", "read only"}))
       << "at start-up, and after the go-to painted the layout again";
-  EXPECT_EQ(editor.screen.attributeAt(22, 72), 0x07);
+  EXPECT_EQ(attributeAt(editor.screen.cells(), 22, 72), 0x07);
   EXPECT_EQ(editor.text(2, 5, 6), "ice   ") << "the label changed before the write failed";
   EXPECT_EQ(editor.file(), bytes);
 }
@@ -503,13 +503,14 @@ TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
               " " + std::to_string(tile) + " ")
         << "after key " << checked;
     int highlighted = 0;
-    for (int row = 2; row <= 17; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        highlighted += editor.screen.attributeAt(row, column) == 0x20;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        highlighted += attributeAt(editor.screen.cells(), row, column) == 0x20;
       }
     }
     ASSERT_EQ(highlighted, 6);
-    ASSERT_EQ(editor.screen.attributeAt(model.row + 2, model.column * 10 + 5), 0x20);
+    ASSERT_EQ(attributeAt(editor.screen.cells(), labelRow(model.row), labelColumn(model.column)),
+              0x20);
   };
   editor.keys.onTake([&](KeyEvent) {
     if (checked > 0) apply(model, keys[checked - 1]);

@@ -6,9 +6,11 @@
 
 #include "console/number_reader.h"
 #include "console/text_screen.h"
+#include "editor/page_layout.h"
 #include "platform/io/posix_file_system.h"
 #include "support/byte_files.h"
 #include "support/editor_screen.h"
+#include "support/screen_cells.h"
 #include "support/temp_directory.h"
 #include "surface_data/surface_table.h"
 
@@ -48,19 +50,17 @@ struct PageViewFixture : ::testing::Test {
       std::string shown;
       std::string wanted;
       for (int column = 1; column <= kScreenColumns; ++column) {
-        shown += static_cast<char>(screen.characterAt(row, column));
+        shown += static_cast<char>(characterAt(screen.cells(), row, column));
         wanted += expected.character(row, column);
-        EXPECT_EQ(screen.attributeAt(row, column), expected.attribute(row, column))
+        EXPECT_EQ(attributeAt(screen.cells(), row, column), expected.attribute(row, column))
             << "row " << row << " column " << column;
       }
       EXPECT_EQ(shown, wanted) << "row " << row;
     }
   }
 
-  std::string textAt(int row, int column, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(screen.characterAt(row, column + i));
-    return text;
+  std::string textAt(int row, int column, int length) const {
+    return ::textAt(screen.cells(), row, column, length);
   }
 };
 
@@ -83,10 +83,10 @@ TEST_F(PageViewFixture, PagesShowTheFileBytesAndOddBytesAsNone) {
   expectScreen(expectedPage(0, 0, 0, file));
   for (int page : {1, 7, kPageCount / 2 - 1, kLastPage - 1, kLastPage}) {
     state.page = static_cast<Real>(page);
-    state.row = 15;
-    state.column = 7;
+    state.row = kLastGridRow;
+    state.column = kLastGridColumn;
     view.drawPage();
-    expectScreen(expectedPage(page, 15, 7, file));
+    expectScreen(expectedPage(page, kLastGridRow, kLastGridColumn, file));
   }
   EXPECT_EQ(readFile("surface.dat"), file) << "drawing never changes the file";
 }
@@ -97,6 +97,7 @@ TEST_F(PageViewFixture, CursorMovesWrapWithinThePage) {
     Real row, column;
     int expectedRow, expectedColumn;
   };
+  // Written out rather than worked out from the layout, so that a wrong grid fails here.
   const Move moves[] = {
       {0, -1, 15, 7},  // left from (0, 0)
       {15, 8, 0, 0},   // right from (15, 7)
@@ -119,13 +120,13 @@ TEST_F(PageViewFixture, LastTileFillsTheBoxExactly) {
   startUp();
   const std::string lastTile = std::to_string(kTileCount - 1);
   state.page = kLastPage;
-  state.row = 15;
-  state.column = 7;
+  state.row = kLastGridRow;
+  state.column = kLastGridColumn;
   view.drawPage();
   EXPECT_EQ(textAt(18, 38, 6), " " + lastTile + " ");
-  EXPECT_EQ(screen.attributeAt(18, 37), 0x47);
-  EXPECT_EQ(screen.attributeAt(18, 43), 0x07);
-  EXPECT_EQ(screen.attributeAt(18, 44), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 37), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 43), 0x07);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 44), 0x47);
   EXPECT_EQ(textAt(17, 71, 4), lastTile);
   EXPECT_EQ(textAt(20, 12, 4), " " + std::to_string(kArchiveCount - 1) + " ");
   EXPECT_EQ(state.cursorPosition, kTileCount);
@@ -147,8 +148,8 @@ TEST_F(PageViewFixture, FractionalPageDrawsFractionalTileNumbers) {
   EXPECT_EQ(textAt(20, 12, 3), " 2 ");
   // The box shows 588.8 unrounded and runs one cell past it, light grey on black.
   EXPECT_EQ(textAt(18, 38, 7), " 588.8 ");
-  EXPECT_EQ(screen.attributeAt(18, 44), 0x07);
-  EXPECT_EQ(screen.attributeAt(18, 45), 0x47);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 44), 0x07);
+  EXPECT_EQ(attributeAt(screen.cells(), 18, 45), 0x47);
 }
 
 // For 82 of these archives the rounded steps pass the page's last number at the 128th cell.
@@ -162,8 +163,8 @@ TEST_F(PageViewFixture, EveryFourDigitFractionalArchiveDrawsItsOwnLastCell) {
     state.page = static_cast<Real>(pageBefore);
     view.drawPage();
     state.page = storeReal(static_cast<Wide>(readNumber(typed).value) * kPagesPerArchive);
-    state.row = 15;
-    state.column = 7;
+    state.row = kLastGridRow;
+    state.column = kLastGridColumn;
     view.drawPage();
     ASSERT_NE(textAt(17, 71, 4), lastLabelBefore) << typed;
     // The page's tiles lie below 64 + 128: their 1-based positions are at most 192.

@@ -8,6 +8,7 @@
 #include "console/key_source.h"
 #include "console/text_screen.h"
 #include "runtime/run_error.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ class PromptKeys : public KeySource {
 };
 
 std::string rowText(const TextScreen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    text += static_cast<char>(screen.characterAt(row, column));
-  }
+  const std::string text = textAt(screen.cells(), row, 1, kScreenColumns);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

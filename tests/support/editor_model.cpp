@@ -8,15 +8,15 @@ void EditorModel::moveCursor(int rows, int columns) {
   row += rows;
   column += columns;
   if (column < 0) {
-    column = 7;
+    column = kLastGridColumn;
     --row;
   }
-  if (column > 7) {
+  if (column > kLastGridColumn) {
     column = 0;
     ++row;
   }
-  if (row < 0) row = 15;
-  if (row > 15) row = 0;
+  if (row < 0) row = kLastGridRow;
+  if (row > kLastGridRow) row = 0;
 }
 
 void EditorModel::turnPage(int step) { page = (page + step + kPageCount) % kPageCount; }

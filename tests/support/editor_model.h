@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/page_layout.h"
 #include "surface_data/table_geometry.h"
 
 // What the editor should hold after a sequence of keys, worked out here from the keys alone:
@@ -17,12 +18,12 @@ struct EditorModel {
   static constexpr std::string_view kHelpKeys = "~1234567890-+{}";
 
   int page = 0;
-  int row = 0;     // grid row 0-15
-  int column = 0;  // grid column 0-7
+  int row = 0;     // grid row 0 to kLastGridRow
+  int column = 0;  // grid column 0 to kLastGridColumn
   bool advance = false;
   std::vector<unsigned char> file;
 
-  int cursorTile() const { return page * kTilesPerPage + row * 8 + column; }
+  int cursorTile() const { return page * kTilesPerPage + row * kGridColumns + column; }
   // A tile at or beyond the end of the file reads as material 0.
   unsigned char tileByte(int tile) const;
 

@@ -24,7 +24,7 @@ constexpr std::array<const char*, 15> kMaterialLabels{
 
 std::string tileLabel(int tile) {
   std::string label = std::to_string(tile);
-  label.insert(0, 4 - std::min<std::size_t>(4, label.size()), ' ');
+  label.insert(0, kTileLabelWidth - std::min<std::size_t>(kTileLabelWidth, label.size()), ' ');
   return label;
 }
 
@@ -38,12 +38,14 @@ ExpectedScreen editorScreen(const EditorModel& model) {
   screen.put(1, 22, "TARNO SURFACE EDITOR 1.1 by KESTRAVIN", kTitleBar);
   for (int cell = 0; cell < kTilesPerPage; ++cell) {
     const int tile = model.page * kTilesPerPage + cell;
-    screen.put(labelRow(cell / 8), labelColumn(cell % 8) - 4, tileLabel(tile), kTileLabel);
-    screen.put(labelRow(cell / 8), labelColumn(cell % 8), materialLabel(model.tileByte(tile)),
-               kLightGreyOnBlack);
+    const int row = labelRow(cell / kGridColumns);
+    const int column = labelColumn(cell % kGridColumns);
+    screen.put(row, column - kTileLabelWidth, tileLabel(tile), kTileLabel);
+    screen.put(row, column, materialLabel(model.tileByte(tile)), kLightGreyOnBlack);
   }
   const int highlightColumn = labelColumn(model.column);
-  screen.recolor(labelRow(model.row), highlightColumn, highlightColumn + 5, kHighlight);
+  screen.recolor(labelRow(model.row), highlightColumn, highlightColumn + kMaterialLabelWidth - 1,
+                 kHighlight);
   screen.fill(18, 1, 80, kTileNumberBar);
   std::string box = " " + std::to_string(model.cursorTile()) + " ";
   box.resize(6, ' ');

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/page_layout.h"
 #include "support/editor_model.h"
 #include "support/expected_screen.h"
 
@@ -12,8 +13,8 @@ const char* materialLabel(unsigned char byte);
 std::string tileLabel(int tile);
 
 // Where the material label of a grid cell starts on the screen.
-inline int labelRow(int gridRow) { return gridRow + 2; }
-inline int labelColumn(int gridColumn) { return 10 * gridColumn + 5; }
+inline int labelRow(int gridRow) { return gridRow + kFirstGridRow; }
+inline int labelColumn(int gridColumn) { return kCellWidth * gridColumn + kMaterialLabelColumn; }
 
 // The whole screen the editor shows in the model's state, as far as the model goes: the
 // page view with its bars and status texts, no help screen and no prompt.

@@ -199,12 +199,6 @@ KeyMatch KeyTable::match(std::string_view input) const {
   return result;
 }
 
-std::vector<KeyBinding> KeyTable::bindings() const {
-  std::vector<KeyBinding> all;
-  for (const Entry& entry : entries_) all.push_back(bindingOf(entry));
-  return all;
-}
-
 KeyBinding KeyTable::bindingOf(const Entry& entry) const {
   return {std::string_view(text_).substr(entry.start, entry.length), entry.key};
 }

@@ -32,10 +32,10 @@ class KeyTable {
  public:
   KeyTable();
   KeyMatch match(std::string_view input) const;
-  std::vector<KeyBinding> bindings() const;
 
  private:
   friend class KeyTableBuilder;
+  friend struct KeyTablePeek;  // the tests' view of the whole table
   struct Entry {
     std::uint32_t start;
     std::uint16_t length;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/key_table_peek.h"
+
 [[maybe_unused]] static void PrintTo(const KeyEvent& key, std::ostream* out) {
   *out << "(" << int{key.character} << ", " << std::hex << "0x" << int{key.scanCode} << std::dec
        << ")";
@@ -345,7 +347,7 @@ TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {
 // Extended keys the decoder can make: Ctrl+2 and the table's.
 std::set<std::uint8_t> producibleScanCodes(const KeyTable& table) {
   std::set<std::uint8_t> codes{0x03};
-  for (const KeyBinding& binding : table.bindings()) {
+  for (const KeyBinding& binding : KeyTablePeek::bindings(table)) {
     if (binding.key.character == 0) codes.insert(binding.key.scanCode);
   }
   return codes;

@@ -8,6 +8,7 @@
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/key_table.h"
 #include "platform/terminal/terminfo_entry.h"
+#include "support/key_table_peek.h"
 #include "support/loaded_terminfo.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::optional<KeyEvent> decodeWith(const KeyTable& table, std::string_view bytes
 // Each sequence with its character and scan code, in the order they were added.
 std::vector<std::tuple<std::string, int, int>> bindingsOf(const KeyTable& table) {
   std::vector<std::tuple<std::string, int, int>> bindings;
-  for (const KeyBinding& binding : table.bindings()) {
+  for (const KeyBinding& binding : KeyTablePeek::bindings(table)) {
     bindings.emplace_back(binding.bytes, binding.key.character, binding.key.scanCode);
   }
   return bindings;
@@ -55,11 +56,13 @@ TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
   ASSERT_TRUE(entry.loaded()) << GetParam();
   const KeyTable table = terminalKeyTable(terminfoString);
   std::set<std::string> sequences;
-  for (const KeyBinding& binding : table.bindings()) {
+  for (const KeyBinding& binding : KeyTablePeek::bindings(table)) {
     EXPECT_TRUE(sequences.emplace(binding.bytes).second) << GetParam() << " " << binding.bytes;
   }
+  // An empty view of the tables would pass the loops.
+  ASSERT_EQ(sequences.count("\x1b[A"), 1u) << GetParam() << ": Up's xterm form";
   const KeyTable xterm = xtermKeyTable();
-  for (const KeyBinding& binding : xterm.bindings()) {
+  for (const KeyBinding& binding : KeyTablePeek::bindings(xterm)) {
     EXPECT_EQ(sequences.count(std::string(binding.bytes)), 1u)
         << GetParam() << " " << binding.bytes;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/page_layout.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/terminal/terminfo_sequences.h"
 #include "screen_emulator.h"
@@ -85,8 +86,8 @@ struct Cells {
 // The editor's screen right after start-up on a new file, the cursor on `tile` of page 0.
 Cells startUpCells(int tile) {
   EditorModel model;
-  model.row = tile / 8;
-  model.column = tile % 8;
+  model.row = tile / kGridColumns;
+  model.column = tile % kGridColumns;
   const ExpectedScreen expected = editorScreen(model);
   Cells cells;
   for (int row = 1; row <= expected.rows(); ++row) {
