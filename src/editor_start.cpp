@@ -82,11 +82,11 @@ ProgramEnd startEditor(const PlatformMaker& makePlatform, TableUse use, int& out
   TextScreen screen(platform->display());
   Keyboard keyboard(screen, platform->keys());
   Editor editor(screen, keyboard, platform->files(), use);
-  FailureReport report(screen, platform->keys(), platform->plainOutput(),
-                       platform->promptForKey(), [&editor] { editor.surfaceTable().close(); });
+  FailureReport report(screen, platform->keys(), platform->plainOutput(), platform->promptForKey(),
+                       [&editor] { editor.surfaceTable().close(); });
   platform->take();
-  ProgramEnd end =
-      runToTheEnd(editor, report, [&platform] { platform->giveBack(); }, platform->standardError());
+  ProgramEnd end = runToTheEnd(
+      editor, report, [&platform] { platform->giveBack(); }, platform->standardError());
   outputFailure = platform->outputFailure();
   return end;
 }

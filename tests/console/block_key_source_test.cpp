@@ -51,7 +51,9 @@ class ScriptedInput final : public BlockKeySource {
 
 std::string counting(std::size_t length) {
   std::string bytes(length, '\0');
-  for (std::size_t index = 0; index < length; ++index) bytes[index] = static_cast<char>(index % 251);
+  for (std::size_t index = 0; index < length; ++index) {
+    bytes[index] = static_cast<char>(index % 251);
+  }
   return bytes;
 }
 
