@@ -276,6 +276,9 @@ TEST_F(StartupTest, TooLittleMemoryToStartIsOneLineOnStandardErrorAndStatusOne) 
 // A failure of the start itself, before the terminal is taken: with a fourth descriptor but no
 // fifth, the program loads but cannot make the signal wake-up pipe.
 TEST_F(StartupTest, NoDescriptorsForTheSignalPipeIsOneLineOnStandardErrorAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' check of an object's type needs a pipe of its own";
+#endif
   LimitedStart failed = startUnderLimit(directory_.path(), "-n 4");
   EXPECT_EQ(failed.end, ProcessEnd::exited(1));
   EXPECT_EQ(failed.errors, "surface: cannot make the signal wake-up pipe: Too many open files\n");
