@@ -1,19 +1,17 @@
-// The program's entry: an option's answer, or the editor: picks the terminal or in-memory
-// screen and the key source, runs the editor, and turns every ending into the exit status, with
-// the terminal given back by the destructors on the way out.
+// The program's entry: an option's answer, or the editor on the terminal or in-memory screen
+// and the key source it picks, every ending turned into the exit status or the signal's death,
+// with the terminal given back by the destructors on the way out.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 
 #include "command_line/arguments.h"
-#include "console/keyboard.h"
-#include "console/text_screen.h"
-#include "editor/surface.h"
+#include "editor_start.h"
 #include "platform/io/plain_stream.h"
 #include "platform/io/posix_file_system.h"
 #include "platform/io/posix_input_file.h"
@@ -24,8 +22,6 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminfo_entry.h"
-#include "runtime/failure_report.h"
-#include "runtime/program_end.h"
 #include "shell_modes.h"
 
 namespace {
@@ -48,39 +44,47 @@ std::unique_ptr<ScreenDisplay> makeDisplay(Terminal* terminal, TerminalSession& 
   return std::make_unique<NoDisplay>();
 }
 
-// Everything is made, and every handler installed, before the terminal is taken: a failure
-// up to then is told on standard error with the terminal as it was.
-// `outputFailure` is left with the error of a failed write to standard output, else 0.
-ProgramEnd startEditor(TableUse use, int& outputFailure) {
-  PosixFileSystem files;
-  if (use == TableUse::View && !viewedTableExists(files)) return {1};
-  TerminalSession session;
-  std::unique_ptr<Terminal> terminal;
+// The terminal, none when standard input and output are both redirected, and its session.
+class TerminalPlatform final : public EditorPlatform {
+ public:
+  FileSystem& files() override { return files_; }
+  bool open() override;
+  ScreenDisplay& display() override { return *display_; }
+  KeySource& keys() override { return *keys_; }
+  PlainOutput* plainOutput() override { return outputIsTerminal_ ? nullptr : &standardOutput_; }
+  bool promptForKey() override { return outputIsTerminal_ && isatty(STDIN_FILENO); }
+  void take() override {
+    if (terminal_) session_->take(terminal_->descriptor(), terminal_->modeBytes());
+  }
+  void giveBack() override { session_->restore(); }
+  PlainOutput& standardError() override { return standardError_; }
+  int outputFailure() const override { return standardOutput_.failure(); }
+
+ private:
+  PosixFileSystem files_;
+  std::optional<TerminalSession> session_;
+  std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<ScreenDisplay> display_;
+  std::unique_ptr<KeySource> keys_;
+  bool outputIsTerminal_ = false;
+  // A standard output that was closed is /dev/null for reading only: its writes fail, EBADF.
+  PlainStream standardOutput_{STDOUT_FILENO};
+  PlainStream standardError_{STDERR_FILENO};
+};
+
+bool TerminalPlatform::open() {
+  session_.emplace();
   try {
-    terminal = Terminal::open();
+    terminal_ = Terminal::open();
   } catch (const UnusableTerminal& refusal) {
     tellOnStandardError(std::string("surface: cannot draw on this terminal: ") + refusal.what());
-    return {1};
+    return false;
   }
-  if (terminal && terminalTooSmall(*terminal)) return {1};
-
-  std::unique_ptr<ScreenDisplay> display = makeDisplay(terminal.get(), session);
-  std::unique_ptr<KeySource> keys = makeKeySource(terminal.get());
-  TextScreen screen(*display);
-  Keyboard keyboard(screen, *keys);
-  Editor editor(screen, keyboard, files, use);
-
-  const bool outputIsTerminal = isatty(STDOUT_FILENO);
-  // A standard output that was closed is /dev/null for reading only: its writes fail, EBADF.
-  PlainStream standardOutput(STDOUT_FILENO);
-  FailureReport report(screen, *keys, outputIsTerminal ? nullptr : &standardOutput,
-                       outputIsTerminal && isatty(STDIN_FILENO),
-                       [&editor] { editor.surfaceTable().close(); });
-  if (terminal) session.take(terminal->descriptor(), terminal->modeBytes());
-  PlainStream standardError(STDERR_FILENO);
-  ProgramEnd end = runToTheEnd(editor, report, [&session] { session.restore(); }, standardError);
-  outputFailure = standardOutput.failure();
-  return end;
+  if (terminal_ && terminalTooSmall(*terminal_)) return false;
+  display_ = makeDisplay(terminal_.get(), *session_);
+  keys_ = makeKeySource(terminal_.get());
+  outputIsTerminal_ = isatty(STDOUT_FILENO);
+  return true;
 }
 
 }  // namespace
@@ -100,21 +104,8 @@ int main(int argc, char** argv) {
     PosixFileSystem files;
     return runShellMode(command, input, files, guarded.outputWasClosed);
   }
-  ProgramEnd end;
-  int outputFailure = 0;
-  try {
-    end = startEditor(command.viewOnly ? TableUse::View : TableUse::Edit, outputFailure);
-  } catch (const ProgramEnd& signalled) {
-    end = signalled;  // a signal while the terminal was being taken
-  } catch (const StartFailure& failure) {
-    tellOnStandardError(std::string("surface: ") + failure.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "surface: out of memory\n");
-    return 1;
-  }
-  // The session is gone by now, and the terminal given back.
+  const ProgramEnd end = runEditorToTheEnd([] { return std::make_unique<TerminalPlatform>(); },
+                                           command.viewOnly ? TableUse::View : TableUse::Edit);
   if (end.signalNumber != 0) endBySignal(end.signalNumber);
-  if (outputFailure != 0) return failedOutput(outputFailure, end.exitStatus);
   return end.exitStatus;
 }

@@ -5,67 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <optional>
+#include <string>
 
 #include "command_line/commands.h"
 #include "command_line/load_command.h"
 #include "console/screen_display.h"
 #include "runtime/diagnostic_line.h"
-
-namespace {
-
-// Once the report is written, the line is what tells the reason: whatever ends the program
-// from then on (the key, a terminating signal, a hangup), the terminal is given back and the
-// line written, an ending waiting for it only briefly.
-ProgramEnd reportFailure(const RunError& error, FailureReport& report,
-                         const std::function<void()>& giveBack, PlainOutput& standardError) {
-  std::optional<ProgramEnd> interrupted;
-  ProgramEnd end;
-  try {
-    end.exitStatus = report.reportFailure(error);
-  } catch (const ProgramEnd& ending) {
-    interrupted = ending;
-  }
-  giveBack();
-  const std::string line = diagnosticLine(error) + "\n";
-  if (!interrupted) {
-    try {
-      standardError.write(line);
-      return end;
-    } catch (const ProgramEnd& ending) {
-      // A write ends so only before a piece is written, and the line is one piece: none of
-      // it has gone out.
-      interrupted = ending;
-    }
-  }
-  standardError.writeWhileEnding(line);
-  return *interrupted;
-}
-
-}  // namespace
-
-ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
-                       const std::function<void()>& giveBack, PlainOutput& standardError) {
-  auto failed = [&](const RunError& error) {
-    return reportFailure(error, report, giveBack, standardError);
-  };
-  try {
-    try {
-      editor.run();
-    } catch (const RunError& error) {
-      return failed(error);
-    } catch (const std::bad_alloc&) {
-      return failed(RunError(ErrorCode::OutOfMemory));
-    } catch (const BreakKeyPressed&) {
-      return {report.endOnBreak()};
-    }
-  } catch (const ProgramEnd& end) {
-    return end;
-  } catch (const RunError&) {
-    return {1};  // the report itself could not finish (a failing close)
-  }
-}
 
 // A failed write of standard output (a full disk) fails a run that would have succeeded; a
 // reader that went away (`| head -1`) ends it quietly, with the status it would have had,

@@ -1,27 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "command_line/arguments.h"
-#include "editor/surface.h"
-#include "runtime/failure_report.h"
-#include "runtime/plain_output.h"
-#include "runtime/program_end.h"
-#include "runtime/run_error.h"
 #include "surface_data/file_system.h"
 #include "surface_data/input_file.h"
 
-// What both entry points (main.cpp, windows_main.cpp) do alike around the modes: the editor's
-// run to its end, standard output finished and checked, -C, and the viewed table's check.
-
-// Runs the editor and turns every ending into how the program ends: a failure through the
-// report, then `giveBack` (the terminal or console as it was), then the plain line on
-// `standardError`, so that the line shows below the report; the break key through the report's
-// break ending.
-ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
-                       const std::function<void()>& giveBack, PlainOutput& standardError);
+// What both entry points (main.cpp, windows_main.cpp) and the editor's start do alike around
+// the modes: standard output finished and checked, -C, and the viewed table's check.
 
 // Every mode but the editor: its answer (--load: the listing applied to surface.dat) on
 // standard output and standard error, standard output then closed; the exit status.

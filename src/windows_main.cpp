@@ -1,15 +1,11 @@
-// The program's entry on Windows: an option's answer, or the editor: picks the console or
-// in-memory screen and the key source, runs the editor, and turns every ending into the exit
-// status, with the console given back by the destructors on the way out.
-#include <cstdio>
+// The program's entry on Windows: an option's answer, or the editor on the console or
+// in-memory screen and the key source it picks, every ending turned into the exit status, with
+// the console given back by the destructors on the way out.
 #include <memory>
-#include <new>
-#include <string>
+#include <optional>
 
 #include "command_line/arguments.h"
-#include "console/keyboard.h"
-#include "console/text_screen.h"
-#include "editor/surface.h"
+#include "editor_start.h"
 #include "platform/windows/io/console_session.h"
 #include "platform/windows/io/handle_stream.h"
 #include "platform/windows/io/standard_streams.h"
@@ -19,8 +15,6 @@
 #include "platform/windows/keys/handle_key_source.h"
 #include "platform/windows/terminal/console.h"
 #include "platform/windows/terminal/console_display.h"
-#include "runtime/failure_report.h"
-#include "runtime/program_end.h"
 #include "shell_modes.h"
 
 namespace {
@@ -42,32 +36,45 @@ std::unique_ptr<ScreenDisplay> makeDisplay(const Console* console) {
   return std::make_unique<NoDisplay>();
 }
 
-// Everything is made, and the handler installed, before the console is taken: a failure up
-// to then is told on standard error with the console as it was.
-// `outputFailure` is left with the error of a failed write to standard output, else 0.
-int startEditor(const StandardStreams& streams, TableUse use, int& outputFailure) {
-  WindowsFileSystem files;
-  if (use == TableUse::View && !viewedTableExists(files)) return 1;
-  ConsoleSession session;
-  std::unique_ptr<Console> console = Console::open(streams);
-  if (console && consoleTooSmall(*console)) return 1;
+// The console, none when standard input and output are both redirected, and its session.
+class ConsolePlatform final : public EditorPlatform {
+ public:
+  explicit ConsolePlatform(const StandardStreams& streams)
+      : streams_(streams), standardOutput_(streams.output), standardError_(streams.error) {}
 
-  std::unique_ptr<ScreenDisplay> display = makeDisplay(console.get());
-  std::unique_ptr<KeySource> keys = makeKeySource(console.get(), streams);
-  TextScreen screen(*display);
-  Keyboard keyboard(screen, *keys);
-  Editor editor(screen, keyboard, files, use);
+  FileSystem& files() override { return files_; }
+  bool open() override;
+  ScreenDisplay& display() override { return *display_; }
+  KeySource& keys() override { return *keys_; }
+  PlainOutput* plainOutput() override {
+    return streams_.outputIsConsole ? nullptr : &standardOutput_;
+  }
+  bool promptForKey() override { return streams_.outputIsConsole && streams_.inputIsConsole; }
+  void take() override {
+    if (console_) session_->take(console_->input(), console_->output());
+  }
+  void giveBack() override { session_->restore(); }
+  PlainOutput& standardError() override { return standardError_; }
+  int outputFailure() const override { return standardOutput_.failure(); }
 
-  HandleStream standardOutput(streams.output);
-  FailureReport report(screen, *keys, streams.outputIsConsole ? nullptr : &standardOutput,
-                       streams.outputIsConsole && streams.inputIsConsole,
-                       [&editor] { editor.surfaceTable().close(); });
-  if (console) session.take(console->input(), console->output());
-  HandleStream standardError(streams.error);
-  const int status =
-      runToTheEnd(editor, report, [&session] { session.restore(); }, standardError).exitStatus;
-  outputFailure = standardOutput.failure();
-  return status;
+ private:
+  const StandardStreams& streams_;
+  WindowsFileSystem files_;
+  std::optional<ConsoleSession> session_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<ScreenDisplay> display_;
+  std::unique_ptr<KeySource> keys_;
+  HandleStream standardOutput_;
+  HandleStream standardError_;
+};
+
+bool ConsolePlatform::open() {
+  session_.emplace();
+  console_ = Console::open(streams_);
+  if (console_ && consoleTooSmall(*console_)) return false;
+  display_ = makeDisplay(console_.get());
+  keys_ = makeKeySource(console_.get(), streams_);
+  return true;
 }
 
 }  // namespace
@@ -81,20 +88,7 @@ int main(int argc, char** argv) {
     WindowsFileSystem files;
     return runShellMode(command, input, files, false);
   }
-  int status = 1;
-  int outputFailure = 0;
-  try {
-    status = startEditor(streams, command.viewOnly ? TableUse::View : TableUse::Edit,
-                         outputFailure);
-  } catch (const ProgramEnd& end) {
-    return end.exitStatus;  // the console closed while it was being taken
-  } catch (const StartFailure& failure) {
-    std::fprintf(stderr, "surface: %s\n", failure.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "surface: out of memory\n");
-    return 1;
-  }
-  if (outputFailure != 0) return failedOutput(outputFailure, status);
-  return status;
+  return runEditorToTheEnd([&streams] { return std::make_unique<ConsolePlatform>(streams); },
+                           command.viewOnly ? TableUse::View : TableUse::Edit)
+      .exitStatus;
 }

@@ -223,10 +223,10 @@ struct LimitedStart {
   bool rawMode = false;
 };
 
-LimitedStart startWithAddressSpace(const std::filesystem::path& directory, long kibibytes) {
+// The editor started under the shell's `ulimit` with `limit` ("-v 1024").
+LimitedStart startUnderLimit(const std::filesystem::path& directory, const std::string& limit) {
   SessionOptions options = editorIn(directory);
-  options.command = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kibibytes) + " && exec \"$0\"",
-                     SURFACE_BINARY};
+  options.command = {"/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\"", SURFACE_BINARY};
   options.standardError = directory / "errors";
   PtySession session(options);
   LimitedStart start;
@@ -238,6 +238,10 @@ LimitedStart startWithAddressSpace(const std::filesystem::path& directory, long 
   start.bytesShown = session.bytesReceived();
   start.rawMode = session.inRawMode();
   return start;
+}
+
+LimitedStart startWithAddressSpace(const std::filesystem::path& directory, long kibibytes) {
+  return startUnderLimit(directory, "-v " + std::to_string(kibibytes));
 }
 
 // The largest limit the program cannot start under, found by halving the gap between one too
@@ -265,6 +269,19 @@ TEST_F(StartupTest, TooLittleMemoryToStartIsOneLineOnStandardErrorAndStatusOne) 
   SCOPED_TRACE("limit " + std::to_string(tooSmall) + " KiB");
   EXPECT_EQ(failed.end, ProcessEnd::exited(1));
   EXPECT_EQ(failed.errors, "surface: out of memory\n");
+  EXPECT_EQ(failed.bytesShown, 0u) << "the terminal was written to";
+  EXPECT_FALSE(failed.rawMode);
+}
+
+// A failure of the start itself, before the terminal is taken: with a fourth descriptor but no
+// fifth, the program loads but cannot make the signal wake-up pipe.
+TEST_F(StartupTest, NoDescriptorsForTheSignalPipeIsOneLineOnStandardErrorAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' check of an object's type needs a pipe of its own";
+#endif
+  LimitedStart failed = startUnderLimit(directory_.path(), "-n 4");
+  EXPECT_EQ(failed.end, ProcessEnd::exited(1));
+  EXPECT_EQ(failed.errors, "surface: cannot make the signal wake-up pipe: Too many open files\n");
   EXPECT_EQ(failed.bytesShown, 0u) << "the terminal was written to";
   EXPECT_FALSE(failed.rawMode);
 }

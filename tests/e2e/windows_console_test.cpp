@@ -190,6 +190,20 @@ TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
   EXPECT_EQ(readFile(surfacePath()), (std::vector<unsigned char>{1, 2, 3}));
 }
 
+// A headless script's failure: the report as a plain line on standard output, no wait for a
+// key, then the line on standard error and status 1.
+TEST_F(WindowsConsoleTest, AHeadlessScriptsFailureIsReportedOnStandardOutput) {
+  std::filesystem::create_directory(surfacePath());
+  const ProcessEnd end = runRedirected(
+      directory_.path(), underWine(directory_.path()).command, "", directory_.path() / "out");
+  EXPECT_EQ(end, ProcessEnd::exited(1));
+  const std::string report = fileText(directory_.path() / "out");
+  EXPECT_EQ(report.rfind("\nPath/File access error in module SURFACE! at address ", 0), 0U)
+      << report;
+  const std::string errors = fileText(directory_.path() / "errors");
+  EXPECT_EQ(errors.rfind("surface: cannot open surface.dat: ", 0), 0U) << errors;
+}
+
 // ASCII text as Windows PowerShell 5.1's `>` and Out-File save it: UTF-16LE after its
 // byte-order mark, with CRLF line ends.
 std::string asPowerShellWritesIt(const std::string& text) {

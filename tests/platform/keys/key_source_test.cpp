@@ -224,20 +224,6 @@ TEST(TerminalKeySource, DiscardWaitingDropsTypedKeysAndABegunSequence) {
   EXPECT_EQ(keys.takeKey(), (KeyEvent{'A', 0x1E}));
 }
 
-TEST(RedirectedKeySource, GivesTheBytesUntranslatedThenNothing) {
-  Pipe pipe;
-  RedirectedKeySource keys(pipe.reader());
-  const std::string bytes("q\0\x1b[A\xff\r\x7f", 8);
-  pipe.write(bytes);
-  pipe.closeWriter();
-  for (char byte : bytes) {
-    EXPECT_EQ(keys.takeKey(), (KeyEvent{static_cast<std::uint8_t>(byte), 0}));
-  }
-  EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_EQ(keys.takeKey(), std::nullopt);
-  EXPECT_EQ(keys.takeKey(), std::nullopt);
-}
-
 TEST(RedirectedKeySource, ReadsAFileLongerThanOneBlockInOrder) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);

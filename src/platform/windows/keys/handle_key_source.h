@@ -2,32 +2,18 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <optional>
-#include <vector>
+#include "console/block_key_source.h"
 
-#include "console/key_reading.h"
-#include "console/key_source.h"
-
-// Keys from a redirected standard input: its bytes, untranslated, read in large blocks.
-class HandleKeySource : public KeySource {
+// Keys from a redirected standard input, read from its handle.
+class HandleKeySource final : public BlockKeySource {
  public:
-  explicit HandleKeySource(HANDLE input);
+  explicit HandleKeySource(HANDLE input) : input_(input) {}
 
-  const KeyReading& reading() const override { return redirectedByteReading(); }
-  // Waits for the input when none is buffered (a pipe may be slow); nothing at its end.
-  std::optional<KeyEvent> takeKey() override;
-  bool keyWaiting() override { return next_ < end_; }
-  void waitForKey() override {}
-  // The input's bytes are not typed keys that could be thrown away: they are all kept.
-  void discardWaiting() override {}
   void pause(std::chrono::milliseconds duration) override;
 
  private:
-  bool refill();
+  void endOnWaitingEnding() override;
+  std::size_t readBlock(std::span<char> block) override;
 
   HANDLE input_;
-  std::vector<char> buffer_;
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
