@@ -26,7 +26,7 @@ struct BenchFigures {
   UpdateFigure startUp;
   MemoryFigure startUpMemory;
   std::vector<PeerFigures> peers;  // those installed
-  long binaryBytes = 0;  // the editor's loaded sections
+  long binaryBytes = 0;            // the editor's loaded sections
   UpdateFigure cursorMove;
   UpdateFigure pageTurn;
   UpdateFigure materialKey;

@@ -27,8 +27,7 @@ int main() {
               << "Terminal: 80 x 25 pseudo-terminal read back by libvterm, TERM=xterm-256color "
                  "(256 colours). Medians of "
               << kStartUpRepetitions << " start-ups, " << kKeyRepetitions << " presses a key, "
-              << kIdleRepetitions << " idle spans, " << kScriptedRepetitions
-              << " scripted runs.\n"
+              << kIdleRepetitions << " idle spans, " << kScriptedRepetitions << " scripted runs.\n"
               << "Latency: from the key written (or the program started) to the last byte of the "
                  "update. Floor: the trivial program,\nmeasured alternately with the editor. "
                  "ncurses, naive: the editor's very frames drawn by ncurses in the same\nterminal "

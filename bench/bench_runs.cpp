@@ -169,9 +169,9 @@ std::vector<double> measureScriptedEdits(const std::filesystem::path& editor) {
 void replayReferences(const std::filesystem::path& ncursesReplay, BenchFigures& figures) {
   progress("ncurses and a naive redraw on the same frames");
   figures.startUp.references = replayReferences(figures.startUp, ncursesReplay, true);
-  for (UpdateFigure* figure : {&figures.cursorMove, &figures.pageTurn, &figures.materialKey,
-                               &figures.helpOpen, &figures.helpClose, &figures.goToPrompt,
-                               &figures.goToDigit, &figures.goToPage}) {
+  for (UpdateFigure* figure :
+       {&figures.cursorMove, &figures.pageTurn, &figures.materialKey, &figures.helpOpen,
+        &figures.helpClose, &figures.goToPrompt, &figures.goToDigit, &figures.goToPage}) {
     figure->references = replayReferences(*figure, ncursesReplay, false);
   }
 }
@@ -197,8 +197,9 @@ std::vector<std::pair<std::string, std::filesystem::path>> installedPeers() {
   return found;
 }
 
-BenchFigures runBenchmarks(const BenchPrograms& programs,
-                           const std::vector<std::pair<std::string, std::filesystem::path>>& peers) {
+BenchFigures runBenchmarks(
+    const BenchPrograms& programs,
+    const std::vector<std::pair<std::string, std::filesystem::path>>& peers) {
   BenchFigures figures;
   const TempDirectory floorDirectory;
   const TempDirectory editorDirectory;

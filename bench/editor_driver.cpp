@@ -68,8 +68,8 @@ UpdateSample EditorDriver::setMaterial() {
 
 UpdateSample EditorDriver::openHelp() {
   return measureKey(terminal_, keySequence(Key::F1), [this] {
-    return terminal_.text(5, 8, 10) == "[~] = none" && terminal_.text(13, 50, 12) == "[ESC] = quit" &&
-           highlighted(terminal_.cell(17, 80));
+    return terminal_.text(5, 8, 10) == "[~] = none" &&
+           terminal_.text(13, 50, 12) == "[ESC] = quit" && highlighted(terminal_.cell(17, 80));
   });
 }
 
@@ -86,7 +86,8 @@ UpdateSample EditorDriver::startGoTo() {
 UpdateSample EditorDriver::typeArchive() {
   typedArchive_ = page_ / 2 == 5 ? 6 : 5;
   const std::string digit = std::to_string(typedArchive_);
-  return measureKey(terminal_, digit, [this, &digit] { return terminal_.text(20, 20, 1) == digit; });
+  return measureKey(terminal_, digit,
+                    [this, &digit] { return terminal_.text(20, 20, 1) == digit; });
 }
 
 UpdateSample EditorDriver::finishGoTo() {

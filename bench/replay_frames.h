@@ -17,8 +17,7 @@ struct ReplayFrame {
   ScreenFrame view() const { return {cells, cursorVisible, cursorShape, cursorRow, cursorColumn}; }
   bool operator==(const ReplayFrame& other) const {
     return cells == other.cells && cursorVisible == other.cursorVisible &&
-           (!cursorVisible || (cursorRow == other.cursorRow &&
-                               cursorColumn == other.cursorColumn &&
+           (!cursorVisible || (cursorRow == other.cursorRow && cursorColumn == other.cursorColumn &&
                                cursorShape == other.cursorShape));
   }
 };

@@ -92,8 +92,18 @@ ReportRow updateRow(const std::string& name, const UpdateFigure& figure, double 
                   ratioLimit(*targets.peerRatio, targets.peerName.c_str()));
   }
   if (targets.bytes) verdict.check(bytes < *targets.bytes, "< " + byteLimit(*targets.bytes));
-  ReportRow row{name, formatDuration(seconds), formatNumber(floorRatio, 2), formatNumber(bytes, 0),
-                "", "", "", "", "", "", "", ""};
+  ReportRow row{name,
+                formatDuration(seconds),
+                formatNumber(floorRatio, 2),
+                formatNumber(bytes, 0),
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                ""};
   const ReferenceFigure& references = figure.references;
   if (!references.ncursesBytes.empty()) {
     const double ncursesBytes = median(references.ncursesBytes);
@@ -135,10 +145,10 @@ std::string kibibytes(double value) { return formatNumber(value, 0) + " KiB"; }
 // anonymous memory is held to twice hexedit's, when hexedit was measured.
 void addMemoryRows(std::vector<ReportRow>& rows, const std::string& program,
                    const MemoryFigure& memory, std::optional<double> anonymousLimit) {
-  rows.push_back(valueRow(program + "resident", kibibytes(median(memory.residentKiB)), "",
+  rows.push_back(
+      valueRow(program + "resident", kibibytes(median(memory.residentKiB)), "", std::nullopt));
+  rows.push_back(valueRow(program + "private dirty", kibibytes(median(memory.privateDirtyKiB)), "",
                           std::nullopt));
-  rows.push_back(valueRow(program + "private dirty", kibibytes(median(memory.privateDirtyKiB)),
-                          "", std::nullopt));
   const double anonymous = median(memory.anonymousKiB);
   if (!anonymousLimit) {
     rows.push_back(valueRow(program + "anonymous", kibibytes(anonymous), "", std::nullopt));
@@ -160,10 +170,10 @@ const PeerFigures* peerNamed(const BenchFigures& figures, const std::string& nam
 
 std::vector<std::string> screenDifferenceLines(const BenchFigures& figures) {
   const std::pair<const char*, const UpdateFigure*> named[] = {
-      {"start-up", &figures.startUp},          {"cursor move", &figures.cursorMove},
-      {"page turn", &figures.pageTurn},        {"material key", &figures.materialKey},
-      {"help screen", &figures.helpOpen},      {"help closed", &figures.helpClose},
-      {"go-to prompt", &figures.goToPrompt},   {"go-to digit", &figures.goToDigit},
+      {"start-up", &figures.startUp},        {"cursor move", &figures.cursorMove},
+      {"page turn", &figures.pageTurn},      {"material key", &figures.materialKey},
+      {"help screen", &figures.helpOpen},    {"help closed", &figures.helpClose},
+      {"go-to prompt", &figures.goToPrompt}, {"go-to digit", &figures.goToDigit},
       {"go-to page", &figures.goToPage}};
   std::vector<std::string> lines;
   for (const auto& [name, figure] : named) {
@@ -190,7 +200,10 @@ std::vector<ReportRow> reportRows(const BenchFigures& figures) {
       updateRow("cursor move (Right)", figures.cursorMove, floorKey,
                 UpdateTargets{}.withinFloor(1.5).fewerBytesThan(200)),
       updateRow("page turn (Page Down)", figures.pageTurn, floorKey,
-                UpdateTargets{}.withinFloor(2.0).fewerBytesThan(6000).withinNcurses(0.5)
+                UpdateTargets{}
+                    .withinFloor(2.0)
+                    .fewerBytesThan(6000)
+                    .withinNcurses(0.5)
                     .renderingFasterThanNcurses()),
       updateRow("material key (3/4)", figures.materialKey, floorKey,
                 UpdateTargets{}.withinFloor(1.5)),
@@ -217,12 +230,11 @@ std::vector<ReportRow> reportRows(const BenchFigures& figures) {
   const double idle = median(figures.idlePercent);
   rows.push_back(valueRow("idle processor, " + std::to_string(kIdleSeconds) + " s",
                           formatNumber(idle, 2) + " %", "< 1 %", idle < 1));
-  rows.push_back(valueRow("peak memory (VmHWM)", kibibytes(figures.peakKiB), "",
-                          std::nullopt));
+  rows.push_back(valueRow("peak memory (VmHWM)", kibibytes(figures.peakKiB), "", std::nullopt));
   const double scripted = median(figures.scriptedSeconds);
   rows.push_back(valueRow("scripted edits, " + std::to_string(kScriptedKeys) + " keys",
                           formatDuration(scripted), "< 1 s", scripted < 1));
-  rows.push_back(valueRow("scripted edits, keys/s", formatNumber(kScriptedKeys / scripted, 0),
-                          "", std::nullopt));
+  rows.push_back(valueRow("scripted edits, keys/s", formatNumber(kScriptedKeys / scripted, 0), "",
+                          std::nullopt));
   return rows;
 }

@@ -8,9 +8,9 @@ namespace {
 constexpr std::size_t kColumns = 12;
 
 std::array<std::string, kColumns> cellsOf(const ReportRow& row) {
-  return {row.figure,     row.median,      row.floorRatio,   row.bytes,
+  return {row.figure,       row.median,       row.floorRatio, row.bytes,
           row.ncursesBytes, row.ncursesRatio, row.naiveBytes, row.renderTime,
-          row.ncursesTime, row.naiveTime,  row.target,       row.verdict};
+          row.ncursesTime,  row.naiveTime,    row.target,     row.verdict};
 }
 
 void printLine(std::ostream& out, const std::array<std::string, kColumns>& cells,
@@ -31,9 +31,9 @@ void printLine(std::ostream& out, const std::array<std::string, kColumns>& cells
 }  // namespace
 
 void printReportTable(std::ostream& out, const std::vector<ReportRow>& rows) {
-  const std::array<std::string, kColumns> heading{
-      "Figure", "Median",  "x floor", "Bytes",  "ncurses", "x ncurses", "naive", "Render",
-      "ncurses", "naive", "Target",  "Result"};
+  const std::array<std::string, kColumns> heading{"Figure",  "Median",    "x floor", "Bytes",
+                                                  "ncurses", "x ncurses", "naive",   "Render",
+                                                  "ncurses", "naive",     "Target",  "Result"};
   std::array<std::size_t, kColumns> widths{};
   for (std::size_t column = 0; column < kColumns; ++column) widths[column] = heading[column].size();
   for (const ReportRow& row : rows) {
@@ -44,7 +44,8 @@ void printReportTable(std::ostream& out, const std::vector<ReportRow>& rows) {
   }
   printLine(out, heading, widths);
   std::array<std::string, kColumns> rule;
-  for (std::size_t column = 0; column < kColumns; ++column) rule[column] = std::string(widths[column], '-');
+  for (std::size_t column = 0; column < kColumns; ++column)
+    rule[column] = std::string(widths[column], '-');
   printLine(out, rule, widths);
   for (const ReportRow& row : rows) printLine(out, cellsOf(row), widths);
 }

@@ -55,8 +55,7 @@ std::string surfaceAfterScriptedEdits(std::string initial, int count) {
   return initial;
 }
 
-double runScriptedEdits(const std::filesystem::path& editor,
-                        const std::filesystem::path& directory,
+double runScriptedEdits(const std::filesystem::path& editor, const std::filesystem::path& directory,
                         const std::filesystem::path& keys) {
   SpawnActions actions;
   actions.open(0, keys.string(), O_RDONLY);
@@ -75,9 +74,8 @@ double runScriptedEdits(const std::filesystem::path& editor,
 
   const auto startedAt = std::chrono::steady_clock::now();
   pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, program.c_str(), actions.get(), &attributes, arguments.data(),
-                  environment.data());
+  const int failed = posix_spawn(&pid, program.c_str(), actions.get(), &attributes,
+                                 arguments.data(), environment.data());
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) throw std::runtime_error("cannot start " + program);
   int status = 0;

@@ -13,6 +13,5 @@ std::string surfaceAfterScriptedEdits(std::string initial, int count);
 // Runs the editor in `directory` with no controlling terminal, its standard input read from
 // `keys` and its output thrown away; returns the wall time from start to end, in seconds.
 // Throws when the editor does not end with exit status 0.
-double runScriptedEdits(const std::filesystem::path& editor,
-                        const std::filesystem::path& directory,
+double runScriptedEdits(const std::filesystem::path& editor, const std::filesystem::path& directory,
                         const std::filesystem::path& keys);

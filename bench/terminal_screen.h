@@ -9,7 +9,7 @@
 // One cell as the terminal shows it. Colours are as seen: swapped already under reverse video.
 struct CellLook {
   std::array<char32_t, 6> characters{};  // ends at the first 0; an erased cell holds a blank
-  int width = 1;                          // 0 for the right half of a double-width character
+  int width = 1;                         // 0 for the right half of a double-width character
   Rgb foreground;
   Rgb background;
   int foregroundEntry = -1;  // the palette entry the colour was given as, -1 when not one

@@ -138,8 +138,8 @@ bool TimedTerminal::readBurst(BenchClock::time_point& arrival) {
 }
 
 BenchClock::time_point TimedTerminal::waitForUpdate(const std::function<bool()>& shown,
-                                                     std::chrono::milliseconds quiet,
-                                                     std::chrono::milliseconds timeout) {
+                                                    std::chrono::milliseconds quiet,
+                                                    std::chrono::milliseconds timeout) {
   if (shown()) throw std::runtime_error("the update's cells show before it:\n" + screenText());
   const auto deadline = BenchClock::now() + timeout;
   std::optional<BenchClock::time_point> lastArrival;

@@ -82,8 +82,7 @@ UpdateSample measureKey(TimedTerminal& terminal, std::string_view key,
   const std::size_t mark = terminal.bytesReceived();
   const auto sentAt = terminal.send(key);
   const auto lastByteAt = terminal.waitForUpdate(shown, kUpdateQuiet, kUpdateTimeout);
-  return {secondsBetween(sentAt, lastByteAt),
-          static_cast<double>(terminal.bytesReceived() - mark),
+  return {secondsBetween(sentAt, lastByteAt), static_cast<double>(terminal.bytesReceived() - mark),
           screenPairs().note(before, terminal.frame())};
 }
 
@@ -92,8 +91,8 @@ UpdateSample measureStartUp(const SessionOptions& options,
                             MemoryFigure* memory) {
   TimedTerminal terminal(options);
   const TerminalScreen before = terminal.frame();
-  const auto lastByteAt = terminal.waitForUpdate([&] { return shown(terminal); }, kUpdateQuiet,
-                                                 kUpdateTimeout);
+  const auto lastByteAt =
+      terminal.waitForUpdate([&] { return shown(terminal); }, kUpdateQuiet, kUpdateTimeout);
   if (memory != nullptr) {
     const MemoryUse use = memoryUse(terminal.pid());
     memory->residentKiB.push_back(static_cast<double>(use.residentKiB));

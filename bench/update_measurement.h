@@ -33,7 +33,7 @@ struct ReferenceFigure {
   std::vector<double> ncursesSeconds;  // its cells given, refresh and its write
   std::vector<double> naiveBytes;
   std::vector<double> naiveSeconds;
-  int samplesOverNcurses = 0;  // editor updates of more bytes than ncurses' of the same
+  int samplesOverNcurses = 0;            // editor updates of more bytes than ncurses' of the same
   std::vector<std::string> differences;  // screens a reference left other than the editor
 };
 

@@ -36,7 +36,8 @@ class CheckingDisplay final : public ScreenDisplay {
  public:
   void present(const ScreenFrame& frame) override {
     fuzzCheck(frame.cursorRow >= 1 && frame.cursorRow <= kScreenRows, "cursor row 1-25");
-    fuzzCheck(frame.cursorColumn >= 1 && frame.cursorColumn <= kScreenColumns, "cursor column 1-80");
+    fuzzCheck(frame.cursorColumn >= 1 && frame.cursorColumn <= kScreenColumns,
+              "cursor column 1-80");
   }
   void ringBell() override {}
 };

@@ -35,11 +35,14 @@ using Clock = KeyDecoder::Clock;
 constexpr Clock::duration kTick = 1ms;
 constexpr Clock::duration kEscapeWait = KeyDecoder::escapeWait;
 constexpr Clock::duration kSequenceWait = KeyDecoder::sequenceWait;
-constexpr std::array<Clock::duration, 8> kClockSteps = {
-    0ms,         kTick,         kEscapeWait - kTick,
-    kEscapeWait, kEscapeWait + kTick,
-    kSequenceWait - kTick,      kSequenceWait,
-    2 * (kEscapeWait + kSequenceWait)};
+constexpr std::array<Clock::duration, 8> kClockSteps = {0ms,
+                                                        kTick,
+                                                        kEscapeWait - kTick,
+                                                        kEscapeWait,
+                                                        kEscapeWait + kTick,
+                                                        kSequenceWait - kTick,
+                                                        kSequenceWait,
+                                                        2 * (kEscapeWait + kSequenceWait)};
 static_assert(kEscapeWait > kTick && kSequenceWait > kTick, "a step just before each wait");
 constexpr Clock::duration kPastEveryDeadline = 1h;
 
@@ -63,7 +66,8 @@ const std::array<bool, 256>& extendedScanCodes() {
 
 void checkKey(KeyEvent key) {
   fuzzCheck(!(key == KeyEvent{0, 0}), "no key is Ctrl+Break");
-  if (key.character == 0) fuzzCheck(extendedScanCodes()[key.scanCode], "extended key from the table");
+  if (key.character == 0)
+    fuzzCheck(extendedScanCodes()[key.scanCode], "extended key from the table");
 }
 
 class DecoderRun {

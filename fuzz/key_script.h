@@ -30,7 +30,8 @@ class KeyScript {
       if (second == 0xFF) return {Kind::Key, {0xFF, 0}, 2};
       return {Kind::BatchEnd, {}, 1};
     }
-    if (first == 0x00 || first == 0xE0 || first == 0xF0) return {Kind::Key, {first, second}, pairLength};
+    if (first == 0x00 || first == 0xE0 || first == 0xF0)
+      return {Kind::Key, {first, second}, pairLength};
     return {Kind::Key, {first, 0}, 1};
   }
 

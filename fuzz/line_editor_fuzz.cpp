@@ -39,8 +39,8 @@ enum class Effect { AtStart, AtEnd, LineDeleted };
 
 std::optional<Effect> fixedEffect(KeyString key) {
   if (key.isCharacter(27) || key.isCharacter(21)) return Effect::LineDeleted;  // Escape, Ctrl+U
-  if (isAnyOf(key, 11, 0x47)) return Effect::AtStart;                         // Home
-  if (isAnyOf(key, 14, 0x4F) || isAnyOf(key, 5, 0x75)) return Effect::AtEnd;  // End, Ctrl+End
+  if (isAnyOf(key, 11, 0x47)) return Effect::AtStart;                          // Home
+  if (isAnyOf(key, 14, 0x4F) || isAnyOf(key, 5, 0x75)) return Effect::AtEnd;   // End, Ctrl+End
   return std::nullopt;
 }
 
@@ -80,8 +80,12 @@ class LineRun {
 
   void checkEffect(Effect effect) const {
     switch (effect) {
-      case Effect::AtStart: fuzzCheck(cursorCell() == 0, "at the start of the line"); break;
-      case Effect::AtEnd: fuzzCheck(cursorCell() == length(), "at the end of the line"); break;
+      case Effect::AtStart:
+        fuzzCheck(cursorCell() == 0, "at the start of the line");
+        break;
+      case Effect::AtEnd:
+        fuzzCheck(cursorCell() == length(), "at the end of the line");
+        break;
       case Effect::LineDeleted:
         fuzzCheck(length() == 0 && cursorCell() == 0, "the line deleted");
         break;
@@ -117,7 +121,8 @@ class LineRun {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   KeyScript script({data, size});
   LineRun run;
-  for (KeyScript::Item item = script.take(); item.kind != KeyScript::Kind::End; item = script.take()) {
+  for (KeyScript::Item item = script.take(); item.kind != KeyScript::Kind::End;
+       item = script.take()) {
     if (item.kind == KeyScript::Kind::BatchEnd) {
       run.endBatch();
     } else {

@@ -70,10 +70,11 @@ std::optional<std::string> utf16Of(std::string_view utf8, bool littleEndian) {
   appendUnit(text, 0xFEFF, littleEndian);
   for (std::size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0                ? 3
-                               : lead >= 0xF0 && lead < 0xF5                ? 4
-                                                                            : 0;
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
     if (length == 0 || at + length > utf8.size()) return std::nullopt;
     std::uint32_t character = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t next = 1; next < length; ++next) {

@@ -47,8 +47,12 @@ void checkAnyLine(std::string_view line) {
       fuzzCheck(std::isfinite(reading.value), "an accepted number is finite");
       fuzzCheck(reading.message().empty(), "no message with a number");
       break;
-    case Rejection::WithoutMessage: fuzzCheck(reading.message().empty(), "no message"); break;
-    case Rejection::Overflow: fuzzCheck(reading.message() == "Overflow", "Overflow"); break;
+    case Rejection::WithoutMessage:
+      fuzzCheck(reading.message().empty(), "no message");
+      break;
+    case Rejection::Overflow:
+      fuzzCheck(reading.message() == "Overflow", "Overflow");
+      break;
     case Rejection::TypeMismatch:
       fuzzCheck(reading.message() == "Type mismatch", "Type mismatch");
       break;
@@ -182,9 +186,12 @@ bool fitsMarker(const DecimalLine& line, double value) {
   bool whole = !(line.integerDigits.empty() && line.fractionDigits.empty()) && !line.point &&
                !line.exponent;
   switch (line.marker) {
-    case '%': return whole && value >= -32768.0 && value <= 32767.0;
-    case '&': return whole && value >= -2147483648.0 && value <= 2147483647.0;
-    default: return true;
+    case '%':
+      return whole && value >= -32768.0 && value <= 32767.0;
+    case '&':
+      return whole && value >= -2147483648.0 && value <= 2147483647.0;
+    default:
+      return true;
   }
 }
 

@@ -47,8 +47,8 @@ ProgramEnd reportFailure(const RunError& error, FailureReport& report,
 // report, then `giveBack` (the terminal or console as it was), then the plain line on
 // `standardError`, so that the line shows below the report; the break key through the report's
 // break ending.
-ProgramEnd runToTheEnd(Editor& editor, FailureReport& report,
-                       const std::function<void()>& giveBack, PlainOutput& standardError) {
+ProgramEnd runToTheEnd(Editor& editor, FailureReport& report, const std::function<void()>& giveBack,
+                       PlainOutput& standardError) {
   auto failed = [&](const RunError& error) {
     return reportFailure(error, report, giveBack, standardError);
   };

@@ -33,8 +33,8 @@ bool terminalTooSmall(const Terminal& terminal) {
 
 std::unique_ptr<KeySource> makeKeySource(Terminal* terminal) {
   if (terminal != nullptr && isatty(STDIN_FILENO)) {
-    return std::make_unique<TerminalKeySource>(
-        terminal->descriptor(), terminal->eraseCharacter(), terminalKeyTable(terminfoString));
+    return std::make_unique<TerminalKeySource>(terminal->descriptor(), terminal->eraseCharacter(),
+                                               terminalKeyTable(terminfoString));
   }
   return std::make_unique<RedirectedKeySource>(STDIN_FILENO);
 }

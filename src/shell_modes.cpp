@@ -68,9 +68,7 @@ bool windowTooSmall(const char* what, int columns, int rows) {
   return true;
 }
 
-void tellOnStandardError(std::string_view text) {
-  std::fputs(consoleLines(text).c_str(), stderr);
-}
+void tellOnStandardError(std::string_view text) { std::fputs(consoleLines(text).c_str(), stderr); }
 
 int runShellMode(const Command& command, InputFile& input, FileSystem& files,
                  bool outputWasClosed) {

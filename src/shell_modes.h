@@ -12,8 +12,7 @@
 // Every mode but the editor: its answer (--load: the listing applied to surface.dat) on
 // standard output and standard error, standard output then closed; the exit status.
 // `outputWasClosed`: standard output was closed at start, and fails as a closed one would.
-int runShellMode(const Command& command, InputFile& input, FileSystem& files,
-                 bool outputWasClosed);
+int runShellMode(const Command& command, InputFile& input, FileSystem& files, bool outputWasClosed);
 // The exit status after a failed write of standard output with the error number `error`.
 int failedOutput(int error, int status);
 // Whether a window of `columns` x `rows` is too small for the screen; told on standard error,

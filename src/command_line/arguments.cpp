@@ -185,10 +185,9 @@ const char* modeName(Command::Kind kind) {
 
 // The operands left after the options: FILE for --dump and --picture, LISTING for --load,
 // none otherwise.
-Command takeOperands(Command command, int count, char* const* arguments,
-                     const char* given) {
-  const bool readsFile =
-      command.kind == Command::Kind::Dump || command.kind == Command::Kind::Picture;
+Command takeOperands(Command command, int count, char* const* arguments, const char* given) {
+  const bool readsFile = command.kind == Command::Kind::Dump ||
+                         command.kind == Command::Kind::Picture;
   const char** slot = readsFile                             ? &command.dumpFile
                       : command.kind == Command::Kind::Load ? &command.listing
                                                             : nullptr;
@@ -282,8 +281,8 @@ Command parseArguments(int count, char** arguments) {
   optind = 0;  // from the start, whatever an earlier parse left
   opterr = 0;  // the refusals are told here, in the program's own words
   Reading reading;
-  for (int value; (value = getopt_long(count, arguments, kShortOptions, options.data(),
-                                       nullptr)) != -1;) {
+  for (int value;
+       (value = getopt_long(count, arguments, kShortOptions, options.data(), nullptr)) != -1;) {
     // The first --help or --version answers, whatever else the line holds: a user who adds
     // one to any command line gets it.
     if (value == 'h' || value == kVersion) {
@@ -300,8 +299,7 @@ Command parseArguments(int count, char** arguments) {
                    modeName(command.kind));
   }
   if (command.viewOnly && command.kind != Command::Kind::Edit) {
-    return mistake(std::string("--view goes with the editor, not with ") +
-                   modeName(command.kind));
+    return mistake(std::string("--view goes with the editor, not with ") + modeName(command.kind));
   }
   return takeOperands(std::move(reading.command), count, arguments, reading.given);
 }

@@ -13,7 +13,7 @@ struct Command {
   bool verbose = false;           // for Load: tell how many tiles changed
   bool viewOnly = false;          // for Edit: open the table read-only, never create it
   std::vector<const char*> directories;  // -C: entered in turn, each from the one before
-  std::string mistake;                  // what was wrong, for Mistake
+  std::string mistake;                   // what was wrong, for Mistake
 };
 
 // One option as --help, the manual page's synopsis and the shell's completion name it.

@@ -22,8 +22,8 @@ std::string tilesText(std::int64_t count) {
 
 void reportBadLines(std::string& errors, const std::string& listingName, const Listing& listing) {
   for (const ListingError& error : listing.errors) {
-    errors += "surface: " + listingName + ':' + std::to_string(error.line) + ": " + error.problem +
-                  '\n';
+    errors +=
+        "surface: " + listingName + ':' + std::to_string(error.line) + ": " + error.problem + '\n';
   }
   std::string count = std::to_string(listing.errorCount);
   count += listing.errorCount == 1 ? " bad line" : " bad lines";
@@ -121,8 +121,8 @@ int runLoad(const char* listingPath, bool verbose, InputFile& input, FileSystem&
   }
   const Listing listing = readListing(input);
   if (listing.readError != 0) {
-    errors += "surface: cannot read " + listingName + ": " + std::strerror(listing.readError) +
-                  '\n';
+    errors +=
+        "surface: cannot read " + listingName + ": " + std::strerror(listing.readError) + '\n';
     return kFailure;
   }
   if (listing.errorCount > 0) {

@@ -40,8 +40,8 @@ std::string bytesText(std::int64_t count) {
 }
 
 std::string pageComment(int page) {
-  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " +
-         std::to_string(page) + '\n';
+  return "# archive " + std::to_string(page / kPagesPerArchive) + ", page " + std::to_string(page) +
+         '\n';
 }
 
 }  // namespace

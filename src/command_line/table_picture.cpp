@@ -38,8 +38,21 @@ constexpr const char* kBackground = "#ffffff";
 // Paul Tol's discrete rainbow of 14 colours, told apart with the common colour-vision
 // deficiencies, one to each material but none, which is the background.
 constexpr std::array<const char*, kSurfaceTypeCount> kMaterialColours = {{
-    kBackground, "#ae76a3", "#5289c7", "#f6c141", "#d1bbd7", "#1965b0", "#e8601c", "#f1932d",
-    "#cae0ab", "#7bafde", "#4eb265", "#882e72", "#90c987", "#f7f056", "#dc050c",
+    kBackground,
+    "#ae76a3",
+    "#5289c7",
+    "#f6c141",
+    "#d1bbd7",
+    "#1965b0",
+    "#e8601c",
+    "#f1932d",
+    "#cae0ab",
+    "#7bafde",
+    "#4eb265",
+    "#882e72",
+    "#90c987",
+    "#f7f056",
+    "#dc050c",
 }};
 
 // The classes of the tiles that show no material.
@@ -52,8 +65,8 @@ std::string styleSheet() {
   std::string style = "<style>\ntext{font:12px sans-serif;fill:#000000}\n.bg{fill:";
   style += std::string(kBackground) + "}\n";
   for (int number = 0; number < kSurfaceTypeCount; ++number) {
-    style += '.' + materialClass(number) + "{fill:" +
-             kMaterialColours[static_cast<std::size_t>(number)] + "}\n";
+    style += '.' + materialClass(number) +
+             "{fill:" + kMaterialColours[static_cast<std::size_t>(number)] + "}\n";
   }
   style += '.' + std::string(kOtherByte) + "{fill:" + kBackground + ";stroke:#000000}\n";
   style += '.' + std::string(kPastTheEnd) + "{fill:none;stroke:#999999}\n";
@@ -94,8 +107,8 @@ std::string square(int x, int y, const std::string& kind, std::string_view title
   static const std::string outline = 'h' + side + 'v' + side + "h-" + side + 'z';
   static const std::string cross =
       'l' + side + ' ' + side + "m0-" + side + "l-" + side + ' ' + side;
-  std::string path = "<path class=\"" + kind + "\" d=\"M" + std::to_string(x) + ' ' +
-                     std::to_string(y) + outline;
+  std::string path =
+      "<path class=\"" + kind + "\" d=\"M" + std::to_string(x) + ' ' + std::to_string(y) + outline;
   if (kind == kOtherByte) path += cross;
   return path + "\"><title>" + escaped(title) + "</title></path>\n";
 }
@@ -119,20 +132,18 @@ std::string archiveBlock(int archive, const FileHead& head) {
   const int firstPage = archive * kPagesPerArchive;
   std::string block = "<g transform=\"translate(" + std::to_string(left) + ',' +
                       std::to_string(top + kHeading) + ")\">\n";
-  block += text(0, -4, "archive " + std::to_string(archive) + ", pages " +
-                           std::to_string(firstPage) + '-' +
-                           std::to_string(firstPage + kPagesPerArchive - 1));
+  block += text(0, -4,
+                "archive " + std::to_string(archive) + ", pages " + std::to_string(firstPage) +
+                    '-' + std::to_string(firstPage + kPagesPerArchive - 1));
   for (int index = 0; index < kTilesPerArchive; ++index) {
     const int tile = archive * kTilesPerArchive + index;
-    block += square(index % kBlockTiles * kPitch, index / kBlockTiles * kPitch,
-                    kindOf(tile, head), tileTitle(tile, head));
+    block += square(index % kBlockTiles * kPitch, index / kBlockTiles * kPitch, kindOf(tile, head),
+                    tileTitle(tile, head));
   }
   return block + "</g>\n";
 }
 
-std::string tiles(int count) {
-  return std::to_string(count) + (count == 1 ? " tile" : " tiles");
-}
+std::string tiles(int count) { return std::to_string(count) + (count == 1 ? " tile" : " tiles"); }
 
 std::string legendEntry(int entry, const std::string& kind, const std::string& label) {
   const int left = kMargin + entry % kLegendAcross * kLegendWidth;
@@ -168,10 +179,11 @@ std::string tablePicture(const FileHead& head) {
   const std::string width = std::to_string(kWidth);
   const std::string height = std::to_string(kHeight);
   const std::string name = printableText(head.name);
-  std::string picture = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width +
-                        "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
-                        "\">\n<title>" + escaped(name) + "</title>\n";
+  std::string picture =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
+      "\">\n<title>" + escaped(name) + "</title>\n";
   picture += styleSheet();
   picture += "<rect class=\"bg\" width=\"" + width + "\" height=\"" + height + "\"/>\n";
   picture += text(kMargin, kMargin + 4, name + ": " + lengthSummary(head));

@@ -39,47 +39,73 @@ constexpr std::array<char, kTabWidth> kTabBlanks = {' ', ' ', ' ', ' ', ' ', ' '
 // Control characters take the role of the cursor keys; every other character is typed.
 Action actionForCharacter(std::uint8_t code) {
   switch (code) {
-    case 13: return Action::Enter;
-    case 8: return Action::Backspace;
-    case 29: return Action::Left;
-    case 28: return Action::Right;
-    case 11: return Action::Home;
-    case 14: return Action::End;
-    case 2: return Action::WordLeft;
-    case 6: return Action::WordRight;
-    case 5: return Action::DeleteToEnd;
+    case 13:
+      return Action::Enter;
+    case 8:
+      return Action::Backspace;
+    case 29:
+      return Action::Left;
+    case 28:
+      return Action::Right;
+    case 11:
+      return Action::Home;
+    case 14:
+      return Action::End;
+    case 2:
+      return Action::WordLeft;
+    case 6:
+      return Action::WordRight;
+    case 5:
+      return Action::DeleteToEnd;
     case 27:
-    case 21: return Action::DeleteLine;
-    case 9: return Action::Tab;
-    case 18: return Action::ToggleInsert;
-    case 20: return Action::ToggleKeyRow;
-    case 10: return Action::EndInsert;
-    case 3: return Action::Break;
+    case 21:
+      return Action::DeleteLine;
+    case 9:
+      return Action::Tab;
+    case 18:
+      return Action::ToggleInsert;
+    case 20:
+      return Action::ToggleKeyRow;
+    case 10:
+      return Action::EndInsert;
+    case 3:
+      return Action::Break;
     case 7:
     case 12:
     case 30:
-    case 31: return Action::Beep;
-    default: return Action::Type;
+    case 31:
+      return Action::Beep;
+    default:
+      return Action::Type;
   }
 }
 
 // Only reported scan codes arrive here; those without an editing role beep.
 Action actionForScanCode(std::uint8_t scanCode) {
   using namespace scan_code;
-  bool functionKey =
-      (scanCode >= kF1 && scanCode <= kF10) || scanCode == kF11 || scanCode == kF12;
+  bool functionKey = (scanCode >= kF1 && scanCode <= kF10) || scanCode == kF11 || scanCode == kF12;
   if (functionKey) return Action::Silent;
   switch (scanCode) {
-    case kDelete: return Action::Delete;
-    case kLeft: return Action::Left;
-    case kRight: return Action::Right;
-    case kHome: return Action::Home;
-    case kEnd: return Action::End;
-    case kCtrlLeft: return Action::WordLeft;
-    case kCtrlRight: return Action::WordRight;
-    case kCtrlEnd: return Action::DeleteToEnd;
-    case kInsert: return Action::ToggleInsert;
-    default: return Action::Beep;
+    case kDelete:
+      return Action::Delete;
+    case kLeft:
+      return Action::Left;
+    case kRight:
+      return Action::Right;
+    case kHome:
+      return Action::Home;
+    case kEnd:
+      return Action::End;
+    case kCtrlLeft:
+      return Action::WordLeft;
+    case kCtrlRight:
+      return Action::WordRight;
+    case kCtrlEnd:
+      return Action::DeleteToEnd;
+    case kInsert:
+      return Action::ToggleInsert;
+    default:
+      return Action::Beep;
   }
 }
 
@@ -143,7 +169,9 @@ bool LineEditor::perform(Action action) {
       moveTo(enteredAt);
       return true;
     }
-    case Action::Backspace: backspace(); break;
+    case Action::Backspace:
+      backspace();
+      break;
     case Action::Delete:
       if (position_ < length_) deleteCharacters(position_, 1);
       break;
@@ -158,23 +186,41 @@ bool LineEditor::perform(Action action) {
         type(' ');
       }
       break;
-    case Action::Home: moveTo(0); break;
-    case Action::End: moveTo(length_); break;
-    case Action::WordLeft: moveTo(previousWordStart()); break;
-    case Action::WordRight: moveTo(nextWordStart()); break;
-    case Action::DeleteToEnd: deleteCharacters(position_, length_ - position_); break;
-    case Action::DeleteLine: deleteCharacters(0, length_); break;
+    case Action::Home:
+      moveTo(0);
+      break;
+    case Action::End:
+      moveTo(length_);
+      break;
+    case Action::WordLeft:
+      moveTo(previousWordStart());
+      break;
+    case Action::WordRight:
+      moveTo(nextWordStart());
+      break;
+    case Action::DeleteToEnd:
+      deleteCharacters(position_, length_ - position_);
+      break;
+    case Action::DeleteLine:
+      deleteCharacters(0, length_);
+      break;
     case Action::Tab: {
       auto count = static_cast<std::size_t>(kTabWidth - position_ % kTabWidth);
       putIntoLine(std::span<const char>(kTabBlanks).first(count));
       break;
     }
-    case Action::ToggleInsert: insertMode_ = !insertMode_; break;
-    case Action::ToggleKeyRow: screen_.toggleKeyRow(); break;
+    case Action::ToggleInsert:
+      insertMode_ = !insertMode_;
+      break;
+    case Action::ToggleKeyRow:
+      screen_.toggleKeyRow();
+      break;
     case Action::Break:
       moveTo(length_);
       throw BreakKeyPressed{};
-    case Action::Beep: screen_.beep(); break;
+    case Action::Beep:
+      screen_.beep();
+      break;
     case Action::Type:
     case Action::EndInsert:
     case Action::Silent:
@@ -258,8 +304,8 @@ void LineEditor::showChange(int firstChanged, int oldPosition, int oldLength) {
 
 void LineEditor::writeLine(int from, int to) {
   if (from >= to) return;
-  for (char c : text().substr(static_cast<std::size_t>(from),
-                              static_cast<std::size_t>(to - from))) {
+  for (char c :
+       text().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))) {
     screen_.putChar(static_cast<std::uint8_t>(c));
   }
 }

@@ -60,7 +60,7 @@ inline constexpr std::uint8_t kCtrlEnd = key::kEnd.ctrl;
 
 // The typing keys.
 
-inline constexpr std::string_view kTopLetterRow = "qwertyuiop";   // 10h-19h
+inline constexpr std::string_view kTopLetterRow = "qwertyuiop";    // 10h-19h
 inline constexpr std::string_view kMiddleLetterRow = "asdfghjkl";  // 1Eh-26h
 inline constexpr std::string_view kBottomLetterRow = "zxcvbnm";    // 2Ch-32h
 inline constexpr std::string_view kDigitRow = "1234567890-=";      // 02h-0Dh
@@ -79,8 +79,15 @@ struct PunctuationKey {
   std::uint8_t altCode;
 };
 inline constexpr PunctuationKey kAltPunctuation[] = {
-    {'[', '{', kAltLeftBracket}, {']', '}', 0x1B}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
-    {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},
+    {'[', '{', kAltLeftBracket},
+    {']', '}', 0x1B},
+    {';', ':', 0x27},
+    {'\'', '"', 0x28},
+    {'`', '~', 0x29},
+    {'\\', '|', 0x2B},
+    {',', '<', 0x33},
+    {'.', '>', 0x34},
+    {'/', '?', 0x35},
 };
 // The keys that type a control character. Alt with Backspace or Enter, and Shift with Tab,
 // give the key's own code with no character; Alt+Tab has a code of its own.

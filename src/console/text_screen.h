@@ -14,7 +14,7 @@ class TextScreen {
 
   void clear();
   void setColor(int foreground, int background);  // RunError "Illegal function call" out of range
-  void setPosition(int row, int column);           // likewise
+  void setPosition(int row, int column);          // likewise
   void printText(std::string_view text, bool withLineEnd);
   void printNumber(Real value, bool withLineEnd);
   void tabTo(int column);

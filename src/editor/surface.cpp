@@ -26,8 +26,8 @@ struct HelpCommand {
 };
 
 constexpr HelpCommand kHelpCommands[kHelpLineCount] = {
-    {"[SPACE]", "Advance Mode"}, {"[G]", "go to ART #"},     {"", ""},
-    {"[HOME]", "go to ART 0"},   {"[END]", "go to ART 18"},  {"[PAGE UP]", "prev page"},
+    {"[SPACE]", "Advance Mode"}, {"[G]", "go to ART #"},      {"", ""},
+    {"[HOME]", "go to ART 0"},   {"[END]", "go to ART 18"},   {"[PAGE UP]", "prev page"},
     {"[PAGE DN]", "next page"},  {"[ARROWS]", "move around"}, {"[ESC]", "quit"},
 };
 
@@ -219,8 +219,7 @@ void Editor::setMaterial() {
                       toInt16(kCellWidth * static_cast<Wide>(state_.column) +
                               kMaterialLabelColumn));
   screen_.printText(materialLabels_[toInt16(state_.material)], true);
-  table_.writeByte(view_.cursorCellPosition(),
-                   static_cast<std::uint8_t>(toInt16(state_.material)));
+  table_.writeByte(view_.cursorCellPosition(), static_cast<std::uint8_t>(toInt16(state_.material)));
   if (state_.advance == 1) state_.column = storeSum(state_.column, 1);
   view_.moveCursor();
 }

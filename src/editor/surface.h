@@ -15,8 +15,7 @@ class FileSystem;
 class Editor {
  public:
   // A table only viewed is never written: its material keys ring the bell.
-  Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files,
-         TableUse use = TableUse::Edit);
+  Editor(TextScreen& screen, Keyboard& keyboard, FileSystem& files, TableUse use = TableUse::Edit);
 
   // Runs until the program ends; every ending unwinds out of here.
   [[noreturn]] void run();

@@ -17,8 +17,8 @@ class FailureReport {
  public:
   // `plainOutput`: standard output when it is not the terminal; null: the report goes onto
   // the screen from the print cursor.
-  FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput,
-                bool promptForKey, std::function<void()> closeFiles);
+  FailureReport(TextScreen& screen, KeySource& keys, PlainOutput* plainOutput, bool promptForKey,
+                std::function<void()> closeFiles);
 
   // Writes the report of the failure and ends; returns the exit status for main.
   int reportFailure(const RunError& error);

@@ -14,6 +14,6 @@ Real storeReal(Wide value);
 Real storeSum(Real value, Wide step);
 
 // Real-to-integer conversions: round to nearest, ties to even; "Overflow" outside the range.
-std::int16_t toInt16(Wide value);        // rows, columns, tab columns, indexes
-std::int32_t toFilePosition(Wide value); // 1-based file positions
-std::uint16_t toCellOffset(Wide value);  // -32768..65535, a negative v standing for v + 65536
+std::int16_t toInt16(Wide value);         // rows, columns, tab columns, indexes
+std::int32_t toFilePosition(Wide value);  // 1-based file positions
+std::uint16_t toCellOffset(Wide value);   // -32768..65535, a negative v standing for v + 65536

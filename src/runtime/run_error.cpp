@@ -10,14 +10,21 @@ struct CodeMessage {
 };
 
 constexpr CodeMessage kMessages[] = {
-    {5, "Illegal function call"},   {6, "Overflow"},
-    {7, "Out of memory"},           {25, "Device fault"},
+    {5, "Illegal function call"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {25, "Device fault"},
     {53, "File not found"},
-    {57, "Device I/O error"},       {61, "Disk full"},
-    {62, "Input past end of file"}, {63, "Bad record number"},
-    {67, "Too many files"},         {68, "Device unavailable"},
-    {70, "Permission denied"},      {71, "Disk not ready"},
-    {72, "Disk-media error"},       {75, "Path/File access error"},
+    {57, "Device I/O error"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {63, "Bad record number"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk-media error"},
+    {75, "Path/File access error"},
     {76, "Path not found"},
 };
 

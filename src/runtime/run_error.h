@@ -30,8 +30,8 @@ const char* messageForCode(int code);
 struct SystemCause {
   const char* operation = nullptr;  // "open", "read", ...; nullptr when no call failed
   const char* fileName = nullptr;
-  std::int32_t tile = -1;  // the tile the call was about, or -1 for the file as a whole
-  int error = 0;           // the system's error number, 0 when it gave none
+  std::int32_t tile = -1;         // the tile the call was about, or -1 for the file as a whole
+  int error = 0;                  // the system's error number, 0 when it gave none
   const char* refusal = nullptr;  // why the program itself refused, when no call failed
 };
 

@@ -120,9 +120,7 @@ class ListingBuilder {
 // Cuts the listing's decoded text into lines for the builder, holding at most one line.
 class LineSplitter : public DecodedText {
  public:
-  explicit LineSplitter(Listing& listing) : builder_(listing) {
-    line_.reserve(kLongestHeldLine);
-  }
+  explicit LineSplitter(Listing& listing) : builder_(listing) { line_.reserve(kLongestHeldLine); }
 
   void text(std::string_view utf8) override {
     for (char c : utf8) {

@@ -122,8 +122,8 @@ SurfaceTable::~SurfaceTable() {
 void SurfaceTable::open() {
   FileIdentity opened;
   const bool viewed = use_ == TableUse::View;
-  SystemResult result =
-      viewed ? files_.open(kFileName, AccessLevel::ReadOnly, opened) : openOrCreate(opened);
+  SystemResult result = viewed ? files_.open(kFileName, AccessLevel::ReadOnly, opened)
+                               : openOrCreate(opened);
   AccessLevel granted = viewed ? AccessLevel::ReadOnly : AccessLevel::ReadWrite;
   readRefusal_ = 0;
   writeRefusal_ = 0;

@@ -111,9 +111,10 @@ TEST_F(LoadCommand, ABadListingIsToldLineByLineAndTheTableIsNeverOpened) {
   EXPECT_EQ(load("0 ice\n1 wod\n# fine\n" + pastTheEnd + " ice\n"), 1);
   EXPECT_EQ(errors,
             "surface: standard input:2: unknown material 'wod'\n"
-            "surface: standard input:4: tile " + pastTheEnd + " is outside 0-" +
-                std::to_string(kTileCount - 1) + "\n"
-            "surface: 2 bad lines, nothing written\n");
+            "surface: standard input:4: tile " +
+                pastTheEnd + " is outside 0-" + std::to_string(kTileCount - 1) +
+                "\n"
+                "surface: 2 bad lines, nothing written\n");
   EXPECT_EQ(files.opens, 0);
 }
 
@@ -163,7 +164,7 @@ TEST_F(LoadCommand, AWriteFailingMidwayStopsAndTellsHowManyWentBefore) {
     errors.clear();
     EXPECT_EQ(load("1024 ice\n2 ice\n1 ice\n3 ice\n1500 lava\n0 none\n", true), 1);
     EXPECT_EQ(errors, std::string("surface: cannot write tile 1024 of surface.dat: ") +
-                                failure.reason + " (3 tiles written before it)\n");
+                          failure.reason + " (3 tiles written before it)\n");
     std::vector<unsigned char> expected(2000, 0);
     expected[1] = expected[2] = expected[3] = 9;
     EXPECT_EQ(files.bytes, expected) << "the tiles before stay written, none after";

@@ -61,7 +61,8 @@ TEST(Synopsis, TheHelpTheReadmeAndTheManualPageNameEveryOptionAndNoOther) {
   const Names expected = tableOptions();
   const std::string usage = usageText();
   EXPECT_EQ(optionsMeant(optionsNamed(usage.substr(0, usage.find("\n\n")))), expected)
-      << "--help:\n" << usage;
+      << "--help:\n"
+      << usage;
 
   const std::string readme = between(sourceFileText("README.md"), "## Options\n\n```\n", "```");
   EXPECT_EQ(optionsMeant(optionsNamed(readme)), expected) << "README.md, ## Options:\n" << readme;

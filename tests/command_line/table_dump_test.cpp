@@ -22,10 +22,14 @@ TEST(TableListing, CommentsOnTheLengthAndEachPageFrame) {
   const Case cases[] = {
       {"EmptyFile", {}, 0, "# 0 bytes\n"},
       {"OneTile", {12}, 1, "# 1 byte: tiles 0-0\n# archive 0, page 0\n0 plant\n"},
-      {"BytesPastTheLastTileRead", {0, 16}, 9,
+      {"BytesPastTheLastTileRead",
+       {0, 16},
+       9,
        "# 9 bytes: tiles 0-1; 7 bytes past tile 1 left out\n# archive 0, page 0\n0 none\n"
        "1 byte 16\n"},
-      {"OneBytePastTheLastTileRead", {3}, 2,
+      {"OneBytePastTheLastTileRead",
+       {3},
+       2,
        "# 2 bytes: tiles 0-0; 1 byte past tile 0 left out\n# archive 0, page 0\n0 wood\n"},
   };
   for (const Case& c : cases) {

@@ -40,8 +40,8 @@ class PictureReader {
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &PictureReader::start, &PictureReader::end);
     XML_SetCharacterDataHandler(parser, &PictureReader::characters);
-    picture_.wellFormed =
-        XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
+    picture_.wellFormed = XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) ==
+                          XML_STATUS_OK;
     if (!picture_.wellFormed) {
       picture_.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
                        std::to_string(XML_GetCurrentLineNumber(parser));

@@ -84,8 +84,7 @@ TEST_P(BlockInput, GivesEveryByteInOrderThenNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BlockInput,
     testing::Values(InputCase{"UntranslatedBytes", std::string("q\0\x1b[A\xff\r\x7f", 8), {}},
-                    InputCase{"ShortReads", "abcdef", {2, 1, 3}},
-                    InputCase{"Empty", "", {}},
+                    InputCase{"ShortReads", "abcdef", {2, 1, 3}}, InputCase{"Empty", "", {}},
                     InputCase{"LongerThanABlock", counting(200000), {}}),
     OwnName());
 

@@ -39,8 +39,8 @@ class RecordingDisplay : public ScreenDisplay {
   int bells = 0;
 
   void present(const ScreenFrame& frame) override {
-    frames.push_back({frame.cells, frame.cursorVisible, frame.cursorShape, frame.cursorRow,
-                      frame.cursorColumn});
+    frames.push_back(
+        {frame.cells, frame.cursorVisible, frame.cursorShape, frame.cursorRow, frame.cursorColumn});
   }
   void ringBell() override { ++bells; }
 };
@@ -99,11 +99,12 @@ TEST_P(PollKeyTranslation, GivesTheKeyString) {
   EXPECT_EQ(keyboard.pollKey(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OrdinaryKeys, PollKeyTranslation,
-    testing::Values(key(27, 0x01, chr(27)), key('a', 0x1E, chr('a')), key(3, 0x2E, chr(3)),
-                    key(13, 0x1C, chr(13)), key(128, 0, chr(128)), key(252, 0, chr(252)),
-                    key(253, 0, none()), key(254, 0, chr(254))), CaseName());
+INSTANTIATE_TEST_SUITE_P(OrdinaryKeys, PollKeyTranslation,
+                         testing::Values(key(27, 0x01, chr(27)), key('a', 0x1E, chr('a')),
+                                         key(3, 0x2E, chr(3)), key(13, 0x1C, chr(13)),
+                                         key(128, 0, chr(128)), key(252, 0, chr(252)),
+                                         key(253, 0, none()), key(254, 0, chr(254))),
+                         CaseName());
 
 // Both edges of every range of the reported set.
 INSTANTIATE_TEST_SUITE_P(
@@ -118,13 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                     key(0, 0x47, ext('G')), key(0, 0x49, ext('I')), key(0, 0x4A, none()),
                     key(0, 0x4B, ext('K')), key(0, 0x4C, none()), key(0, 0x4D, ext('M')),
                     key(0, 0x4E, none()), key(0, 0x4F, ext('O')), key(0, 0x8C, ext(0x8C)),
-                    key(0, 0x8D, none()), key(0, 0xFF, none())), CaseName());
-
-INSTANTIATE_TEST_SUITE_P(
-    GreyKeys, PollKeyTranslation,
-    testing::Values(key(0xE0, 0x48, ext('H')), key(0xE0, 0x4B, ext('K')),
-                    key(0xF0, 0x50, ext('P')), key(0xE0, 0x4C, none()), key(0xE0, 0, none())),
+                    key(0, 0x8D, none()), key(0, 0xFF, none())),
     CaseName());
+
+INSTANTIATE_TEST_SUITE_P(GreyKeys, PollKeyTranslation,
+                         testing::Values(key(0xE0, 0x48, ext('H')), key(0xE0, 0x4B, ext('K')),
+                                         key(0xF0, 0x50, ext('P')), key(0xE0, 0x4C, none()),
+                                         key(0xE0, 0, none())),
+                         CaseName());
 
 TEST_F(KeyboardTest, PollWithNoKeyReturnsEmptyWithoutWaiting) {
   Keyboard keyboard(screen, keys);
@@ -142,8 +144,7 @@ TEST_F(KeyboardTest, PollSkipsCtrlBreakToTheKeyBehindIt) {
 }
 
 TEST_F(KeyboardTest, OtherDiscardedKeysLeaveTheKeyBehindThemForTheNextPoll) {
-  keys = ScriptedKeySource(
-      {{extended(0x4C), character('x'), character(253), kHome}});
+  keys = ScriptedKeySource({{extended(0x4C), character('x'), character(253), kHome}});
   Keyboard keyboard(screen, keys);
   EXPECT_TRUE(keyboard.pollKey().empty());
   EXPECT_EQ(keyboard.pollKey(), chr('x'));
@@ -218,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, RejectedLineLayout,
                          testing::Values(Rejected{"12abc", std::nullopt},
                                          Rejected{"1,2", std::nullopt},
                                          Rejected{"1E39", "Overflow"},
-                                         Rejected{"1.5%", "Type mismatch"}), CaseName());
+                                         Rejected{"1.5%", "Type mismatch"}),
+                         CaseName());
 
 TEST_F(KeyboardTest, RejectionsAtTheBottomScrollTheWholeScreenUp) {
   screen.setPosition(4, 1);
@@ -266,21 +268,20 @@ class WrappedLine : public KeyboardTest, public testing::WithParamInterface<Wrap
 
 // 70 characters: columns 20-80 of row 20 and columns 1-9 of row 21.
 TEST_P(WrappedLine, EnterLeavesThePrintCursorAtTheEditingPositionForTheLineEnd) {
-  keys = ScriptedKeySource({typed("1" + blanks(69)), {GetParam().beforeEnter},
-                            {kEnter}});
+  keys = ScriptedKeySource({typed("1" + blanks(69)), {GetParam().beforeEnter}, {kEnter}});
   EXPECT_EQ(input(), 1.0f);
   expectPrintCursor(GetParam().rowAfterLineEnd, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, WrappedLine,
                          testing::Values(WrapCase{"OnTheFirstRow", kHome, 21},
-                                         WrapCase{"AtTheEnd", kEnd, 22}), OwnName());
+                                         WrapCase{"AtTheEnd", kEnd, 22}),
+                         OwnName());
 
 TEST_F(KeyboardTest, EditingAWrappedLineRewritesBothRowsAndStepsBackOverTheWrap) {
   std::string letters;
   for (int i = 0; i < 65; ++i) letters += static_cast<char>('a' + i % 26);
-  keys = ScriptedKeySource({typed(letters), {kHome, kDelete},
-                            typed("Z"), typed("\r0\r")});
+  keys = ScriptedKeySource({typed(letters), {kHome, kDelete}, typed("Z"), typed("\r0\r")});
   input();
   const RecordingDisplay::Frame& afterDelete = display.frames[1];
   EXPECT_EQ(afterDelete.text(kPromptRow, kTypedColumn, 61), letters.substr(1, 61));
@@ -293,9 +294,8 @@ TEST_F(KeyboardTest, EditingAWrappedLineRewritesBothRowsAndStepsBackOverTheWrap)
 TEST_F(KeyboardTest, AfterTheTypedLineScrollsTheEditingFollowsItsRowsUp) {
   std::string letters;
   for (int i = 0; i < 70; ++i) letters += static_cast<char>('a' + i % 26);
-  keys = ScriptedKeySource({typed(letters), {kHome, character('Z')},
-                            {kRight, kBackspace}, {kEscape},
-                            typed("0\r")});
+  keys = ScriptedKeySource(
+      {typed(letters), {kHome, character('Z')}, {kRight, kBackspace}, {kEscape}, typed("0\r")});
   inputAt(24, 3);
   const RecordingDisplay::Frame& afterTyping = display.frames[0];
   EXPECT_EQ(afterTyping.text(23, 1, 20), "   Go to ART file? a");
@@ -371,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "1  ", 1},
         EditCase{"CtrlE", keysOf({typed("123"), press(kLeft), ctrl('E'), typed("4")}), "124", 124},
         EditCase{"Escape", keysOf({typed("123"), press(kEscape), typed("4")}), "4  ", 4},
-        EditCase{"CtrlU", keysOf({typed("123"), ctrl('U'), typed("4")}), "4  ", 4}), OwnName());
+        EditCase{"CtrlU", keysOf({typed("123"), ctrl('U'), typed("4")}), "4  ", 4}),
+    OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Moving, EditingKeys,
@@ -389,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                          typed("5"), ctrl('K'), ctrl('\\'), typed("6")}),
                  "9635", 9635},
         EditCase{"CtrlBackslashAtTheEndTypesABlank", keysOf({typed("12"), ctrl('\\'), typed("3")}),
-                 "12 3", 123}), OwnName());
+                 "12 3", 123}),
+    OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     InsertMode, EditingKeys,
@@ -414,18 +416,20 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"InsertKeepsTheBurstInInsertMode",
                  keysOf({typed("9"), press(kHome), press(kInsert), typed("12"), press(kLeft),
                          typed("3")}),
-                 "139", 139}), OwnName());
+                 "139", 139}),
+    OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, EditingKeys,
-    testing::Values(
-        EditCase{"TabToTheNextMultipleOf8", keysOf({typed("1"), press(kTab), typed("2")}),
-                 "1       2", 12},
-        EditCase{"TabAtAMultipleOf8", keysOf({typed("12345678"), press(kTab), typed("9")}),
-                 "12345678        9", 123456789},
-        EditCase{"TabInInsertMode",
-                 keysOf({typed("12"), press(kHome), press(kInsert), press(kTab)}), "        12",
-                 12}), OwnName());
+    testing::Values(EditCase{"TabToTheNextMultipleOf8",
+                             keysOf({typed("1"), press(kTab), typed("2")}), "1       2", 12},
+                    EditCase{"TabAtAMultipleOf8",
+                             keysOf({typed("12345678"), press(kTab), typed("9")}),
+                             "12345678        9", 123456789},
+                    EditCase{"TabInInsertMode",
+                             keysOf({typed("12"), press(kHome), press(kInsert), press(kTab)}),
+                             "        12", 12}),
+    OwnName());
 
 INSTANTIATE_TEST_SUITE_P(
     Words, EditingKeys,
@@ -442,13 +446,15 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         EditCase{"CtrlRightToTheEnd",
                  keysOf({typed("12 34"), press(kHome), ctrl('F'), ctrl('F'), typed("9")}), "12 349",
-                 12349}), OwnName());
+                 12349}),
+    OwnName());
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, EditingKeys,
-    testing::Values(EditCase{"ControlCharactersShowAsGlyphs",
-                             keysOf({ctrl('A'), ctrl('P'), ctrl('S'), typed("\x7F\xC8")}),
-                             "\x01\x10\x13\x7F\xC8", std::nullopt}), OwnName());
+INSTANTIATE_TEST_SUITE_P(Typed, EditingKeys,
+                         testing::Values(EditCase{"ControlCharactersShowAsGlyphs",
+                                                  keysOf({ctrl('A'), ctrl('P'), ctrl('S'),
+                                                          typed("\x7F\xC8")}),
+                                                  "\x01\x10\x13\x7F\xC8", std::nullopt}),
+                         OwnName());
 
 TEST_F(KeyboardTest, ANewPromptStartsEmptyInOverwriteMode) {
   keys = ScriptedKeySource({{kInsert}, typed("x\r"), typed("1"), {kHome}, typed("2\r")});
@@ -470,29 +476,31 @@ class KeysWithoutEditingRole : public KeyboardTest, public testing::WithParamInt
 
 // Neither the line nor insert mode changes.
 TEST_P(KeysWithoutEditingRole, BeepOrStaySilent) {
-  keys = ScriptedKeySource(
-      {keysOf({typed("12"), {kHome, kInsert}, {GetParam().key}, typed("3\r")})});
+  keys =
+      ScriptedKeySource({keysOf({typed("12"), {kHome, kInsert}, {GetParam().key}, typed("3\r")})});
   EXPECT_EQ(input(), 312.0f);
   EXPECT_EQ(display.bells, GetParam().bells);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Beeping, KeysWithoutEditingRole,
-    testing::Values(SideKey{kUp, 1}, SideKey{kDown, 1}, SideKey{character(30), 1},
-                    SideKey{character(31), 1}, SideKey{extended(0x77), 1},
-                    SideKey{extended(0x76), 1}, SideKey{character(7), 1}, SideKey{character(12), 1},
-                    SideKey{kPageUp, 1}, SideKey{kPageDown, 1}, SideKey{extended(0x84), 1},
-                    SideKey{extended(0x0F), 1}, SideKey{extended(0x03), 1},
-                    SideKey{extended(0x72), 1}, SideKey{extended(0x1E), 1},
-                    SideKey{extended(0x78), 1}, SideKey{extended(0x54), 1},
-                    SideKey{extended(0x87), 1}, SideKey{grey(0x48), 1}), CaseName());
+INSTANTIATE_TEST_SUITE_P(Beeping, KeysWithoutEditingRole,
+                         testing::Values(SideKey{kUp, 1}, SideKey{kDown, 1},
+                                         SideKey{character(30), 1}, SideKey{character(31), 1},
+                                         SideKey{extended(0x77), 1}, SideKey{extended(0x76), 1},
+                                         SideKey{character(7), 1}, SideKey{character(12), 1},
+                                         SideKey{kPageUp, 1}, SideKey{kPageDown, 1},
+                                         SideKey{extended(0x84), 1}, SideKey{extended(0x0F), 1},
+                                         SideKey{extended(0x03), 1}, SideKey{extended(0x72), 1},
+                                         SideKey{extended(0x1E), 1}, SideKey{extended(0x78), 1},
+                                         SideKey{extended(0x54), 1}, SideKey{extended(0x87), 1},
+                                         SideKey{grey(0x48), 1}),
+                         CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    Silent, KeysWithoutEditingRole,
-    testing::Values(SideKey{kF1, 0}, SideKey{extended(0x44), 0}, SideKey{extended(0x85), 0},
-                    SideKey{extended(0x86), 0}, SideKey{extended(0x4C), 0},
-                    SideKey{extended(0x0E), 0}, SideKey{grey(0x4C), 0},
-                    SideKey{character(253), 0}), CaseName());
+INSTANTIATE_TEST_SUITE_P(Silent, KeysWithoutEditingRole,
+                         testing::Values(SideKey{kF1, 0}, SideKey{extended(0x44), 0},
+                                         SideKey{extended(0x85), 0}, SideKey{extended(0x86), 0},
+                                         SideKey{extended(0x4C), 0}, SideKey{extended(0x0E), 0},
+                                         SideKey{grey(0x4C), 0}, SideKey{character(253), 0}),
+                         CaseName());
 
 // ---- the line limit and the burst ----
 

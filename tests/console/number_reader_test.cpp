@@ -33,16 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"1E", 1}, AcceptedLine{"1e1", 10}, AcceptedLine{"1D2", 100},
                     AcceptedLine{"1d-2", 0.01f}, AcceptedLine{"1 E - 2", 0.01f},
                     AcceptedLine{"1.E3", 1000}, AcceptedLine{".5", 0.5f},
-                    AcceptedLine{"3E38", 3e38f}, AcceptedLine{"0E99999999999", 0}), CaseName());
+                    AcceptedLine{"3E38", 3e38f}, AcceptedLine{"0E99999999999", 0}),
+    CaseName());
 
 // Leading zeros are not significant, and digits past the 18th before the point still
 // count for the magnitude.
-INSTANTIATE_TEST_SUITE_P(
-    SignificantDigits, AcceptedLines,
-    testing::Values(AcceptedLine{"." + std::string(30, '0') + "1", 1e-31f},
-                    AcceptedLine{"000000000000000000000000025", 25},
-                    AcceptedLine{"1" + std::string(30, '0'), 1e30f},
-                    AcceptedLine{"123456789012345678999.5", 1.23456789012345678e20f}), CaseName());
+INSTANTIATE_TEST_SUITE_P(SignificantDigits, AcceptedLines,
+                         testing::Values(AcceptedLine{"." + std::string(30, '0') + "1", 1e-31f},
+                                         AcceptedLine{"000000000000000000000000025", 25},
+                                         AcceptedLine{"1" + std::string(30, '0'), 1e30f},
+                                         AcceptedLine{"123456789012345678999.5",
+                                                      1.23456789012345678e20f}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     BasedIntegers, AcceptedLines,
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"&-7", -7}, AcceptedLine{"&H", 0}, AcceptedLine{"&", 0},
                     AcceptedLine{"&O", 0}, AcceptedLine{"&H1F  ", 31},
                     // beyond 32 bits only the low 32 bits stay
-                    AcceptedLine{"&H1000000FF", 255}, AcceptedLine{"&H100000000", 0}), CaseName());
+                    AcceptedLine{"&H1000000FF", 255}, AcceptedLine{"&H100000000", 0}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, AcceptedLines,
@@ -64,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedLine{"-2147483648&", -2147483648.0f}, AcceptedLine{"1.5!", 1.5f},
                     AcceptedLine{"1E3#", 1000}, AcceptedLine{"!", 0}, AcceptedLine{"5 ! ", 5},
                     AcceptedLine{"&HFFFF%", -1}, AcceptedLine{"&H10000&", 65536},
-                    AcceptedLine{"&H1F!", 31}), CaseName());
+                    AcceptedLine{"&H1F!", 31}),
+    CaseName());
 
 TEST(ReadNumber, RoundsToDoubleBeforeSingle) {
   // Just above the midpoint between 1 and the next single: the double rounding lands on the
@@ -101,25 +105,26 @@ TEST_P(RejectedLines, AreRejectedForTheirReason) {
   EXPECT_EQ(readNumber(GetParam().line).rejection, GetParam().rejection);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WithoutMessage, RejectedLines,
-    testing::Values(RejectedLine{"12abc", Rejection::WithoutMessage},
-                    RejectedLine{"1,2", Rejection::WithoutMessage},
-                    RejectedLine{"1 2x", Rejection::WithoutMessage},
-                    RejectedLine{"1.2.3", Rejection::WithoutMessage},
-                    RejectedLine{"--1", Rejection::WithoutMessage},
-                    RejectedLine{"1-", Rejection::WithoutMessage},
-                    RejectedLine{"1E.5", Rejection::WithoutMessage},
-                    RejectedLine{"7%%", Rejection::WithoutMessage},
-                    RejectedLine{"7!x", Rejection::WithoutMessage},
-                    RejectedLine{"&H1 F", Rejection::WithoutMessage},
-                    RejectedLine{"&H1 %", Rejection::WithoutMessage},
-                    RejectedLine{"&HG", Rejection::WithoutMessage},
-                    RejectedLine{"&O8", Rejection::WithoutMessage},
-                    RejectedLine{"&8", Rejection::WithoutMessage},
-                    RejectedLine{"& 1", Rejection::WithoutMessage},
-                    RejectedLine{std::string("1\0", 2), Rejection::WithoutMessage},
-                    RejectedLine{"1E39x", Rejection::WithoutMessage}), CaseName());
+INSTANTIATE_TEST_SUITE_P(WithoutMessage, RejectedLines,
+                         testing::Values(RejectedLine{"12abc", Rejection::WithoutMessage},
+                                         RejectedLine{"1,2", Rejection::WithoutMessage},
+                                         RejectedLine{"1 2x", Rejection::WithoutMessage},
+                                         RejectedLine{"1.2.3", Rejection::WithoutMessage},
+                                         RejectedLine{"--1", Rejection::WithoutMessage},
+                                         RejectedLine{"1-", Rejection::WithoutMessage},
+                                         RejectedLine{"1E.5", Rejection::WithoutMessage},
+                                         RejectedLine{"7%%", Rejection::WithoutMessage},
+                                         RejectedLine{"7!x", Rejection::WithoutMessage},
+                                         RejectedLine{"&H1 F", Rejection::WithoutMessage},
+                                         RejectedLine{"&H1 %", Rejection::WithoutMessage},
+                                         RejectedLine{"&HG", Rejection::WithoutMessage},
+                                         RejectedLine{"&O8", Rejection::WithoutMessage},
+                                         RejectedLine{"&8", Rejection::WithoutMessage},
+                                         RejectedLine{"& 1", Rejection::WithoutMessage},
+                                         RejectedLine{std::string("1\0", 2),
+                                                      Rejection::WithoutMessage},
+                                         RejectedLine{"1E39x", Rejection::WithoutMessage}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, RejectedLines,
@@ -131,24 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedLine{"1" + std::string(39, '0') + "!", Rejection::Overflow}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    TypeMismatch, RejectedLines,
-    testing::Values(RejectedLine{"40000%", Rejection::TypeMismatch},
-                    RejectedLine{"32768%", Rejection::TypeMismatch},
-                    RejectedLine{"-32769%", Rejection::TypeMismatch},
-                    RejectedLine{"1.5%", Rejection::TypeMismatch},
-                    RejectedLine{"1.%", Rejection::TypeMismatch},
-                    RejectedLine{"1E2%", Rejection::TypeMismatch},
-                    RejectedLine{"%", Rejection::TypeMismatch},
-                    RejectedLine{"-%", Rejection::TypeMismatch},
-                    RejectedLine{"2147483648&", Rejection::TypeMismatch},
-                    RejectedLine{"1.5&", Rejection::TypeMismatch},
-                    RejectedLine{"&H10000%", Rejection::TypeMismatch},
-                    RejectedLine{"&H%", Rejection::TypeMismatch},
-                    RejectedLine{"-&H1", Rejection::TypeMismatch},
-                    // the marker is judged before what follows it
-                    RejectedLine{"1.5%x", Rejection::TypeMismatch},
-                    RejectedLine{"1E39%", Rejection::TypeMismatch}), CaseName());
+INSTANTIATE_TEST_SUITE_P(TypeMismatch, RejectedLines,
+                         testing::Values(RejectedLine{"40000%", Rejection::TypeMismatch},
+                                         RejectedLine{"32768%", Rejection::TypeMismatch},
+                                         RejectedLine{"-32769%", Rejection::TypeMismatch},
+                                         RejectedLine{"1.5%", Rejection::TypeMismatch},
+                                         RejectedLine{"1.%", Rejection::TypeMismatch},
+                                         RejectedLine{"1E2%", Rejection::TypeMismatch},
+                                         RejectedLine{"%", Rejection::TypeMismatch},
+                                         RejectedLine{"-%", Rejection::TypeMismatch},
+                                         RejectedLine{"2147483648&", Rejection::TypeMismatch},
+                                         RejectedLine{"1.5&", Rejection::TypeMismatch},
+                                         RejectedLine{"&H10000%", Rejection::TypeMismatch},
+                                         RejectedLine{"&H%", Rejection::TypeMismatch},
+                                         RejectedLine{"-&H1", Rejection::TypeMismatch},
+                                         // the marker is judged before what follows it
+                                         RejectedLine{"1.5%x", Rejection::TypeMismatch},
+                                         RejectedLine{"1E39%", Rejection::TypeMismatch}),
+                         CaseName());
 
 TEST(ReadNumber, NamesTheMessagesOfItsRejections) {
   EXPECT_EQ(readNumber("1E39").message(), "Overflow");

@@ -27,8 +27,8 @@ class RecordingDisplay : public ScreenDisplay {
 
   void present(const ScreenFrame& frame) override {
     ++presents;
-    lastCursor = Cursor{frame.cursorVisible, frame.cursorShape, frame.cursorRow,
-                        frame.cursorColumn};
+    lastCursor =
+        Cursor{frame.cursorVisible, frame.cursorShape, frame.cursorRow, frame.cursorColumn};
   }
   void ringBell() override { ++bells; }
 };
@@ -228,9 +228,9 @@ struct TabCase {
 
 TEST_F(TextScreenTest, TabToWritesBlanksUpToTheTargetColumn) {
   const TabCase cases[] = {
-      {1, 22, 5, 22},  {10, 5, 6, 5},  {1, 0, 5, 1},     {1, 1, 5, 1},   {1, 81, 5, 1},
-      {3, -5, 6, 1},   {81, 10, 6, 10}, {1, 80, 5, 80},  {20, 20, 5, 20}, {1, 32767, 5, 47},
-      {1, -32768, 5, 1},
+      {1, 22, 5, 22},  {10, 5, 6, 5},     {1, 0, 5, 1},      {1, 1, 5, 1},
+      {1, 81, 5, 1},   {3, -5, 6, 1},     {81, 10, 6, 10},   {1, 80, 5, 80},
+      {20, 20, 5, 20}, {1, 32767, 5, 47}, {1, -32768, 5, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tabTo(" << c.target << ") at " << c.startColumn);
@@ -314,8 +314,8 @@ struct ColorCase {
 };
 
 TEST_F(TextScreenTest, SetColorGivesTheAttributeOfThePrintedCells) {
-  const ColorCase cases[] = {{14, 4, 0x4E}, {16, 0, 0x80}, {7, 8, 0x07},
-                             {31, 15, 0xFF}, {0, 2, 0x20}, {0, 0, 0x00}};
+  const ColorCase cases[] = {{14, 4, 0x4E},  {16, 0, 0x80}, {7, 8, 0x07},
+                             {31, 15, 0xFF}, {0, 2, 0x20},  {0, 0, 0x00}};
   screen.setPosition(1, 1);
   for (const auto& c : cases) {
     screen.setColor(c.foreground, c.background);

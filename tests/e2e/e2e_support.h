@@ -66,22 +66,20 @@ inline char processState(pid_t pid) {
   std::string line;
   std::getline(stat, line);
   const auto afterName = line.rfind(')');
-  return afterName == std::string::npos || afterName + 2 >= line.size() ? '?'
-                                                                          : line[afterName + 2];
+  return afterName == std::string::npos || afterName + 2 >= line.size() ? '?' : line[afterName + 2];
 }
 
 // Waits, once a key typed in the pause before the report prompt's key wait has reached the
 // editor, until the pause's end has thrown it away and the editor sleeps, waiting for the next
 // key: that one is taken.
 inline testing::AssertionResult awaitTheKeyWaitPastThePause(PtySession& session) {
-  if (session.waitUntil([&] {
-        return session.unreadInput() == 0 && processState(session.pid()) == 'S';
-      })) {
+  if (session.waitUntil(
+          [&] { return session.unreadInput() == 0 && processState(session.pid()) == 'S'; })) {
     return testing::AssertionSuccess();
   }
-  return testing::AssertionFailure() << "no key wait after the pause: " << session.unreadInput()
-                                     << " bytes unread, process state "
-                                     << processState(session.pid()) << " ('?': ended)";
+  return testing::AssertionFailure()
+         << "no key wait after the pause: " << session.unreadInput()
+         << " bytes unread, process state " << processState(session.pid()) << " ('?': ended)";
 }
 
 inline testing::AssertionResult typeInThePauseAndAwaitTheKeyWait(PtySession& session) {

@@ -71,7 +71,8 @@ TEST(EditingSession, MovesPagesGoToMaterialsHelpAndQuit) {
   EXPECT_EQ(session.text(3, 45, 6), "lava  ");
 
   session.sendKeys({Key::F1});
-  ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(5, 1, "       [~] = none         [8] = snow"))
+      << session.screenText();
   // The frame may reach the terminal in more than one read: the rest of it is awaited too.
   ASSERT_TRUE(session.waitForQuiet(50ms));
   EXPECT_EQ(session.attribute(2, 1), 0x20);
@@ -139,7 +140,8 @@ TEST(EditingSession, CtrlCAtThePromptWritesBreakBehindTheTypedText) {
   ASSERT_TRUE(session.waitForText(20, 20, "12"));
   session.send("\x03");
   ASSERT_TRUE(session.waitForText(20, 20, "12*Break*")) << session.screenText();
-  ASSERT_TRUE(session.waitForText(21, 1, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitForText(21, 1, "Hit any key to return to system"))
+      << session.screenText();
   ASSERT_TRUE(typeInThePauseAndAwaitTheKeyWait(session));
   session.send("x");
   auto end = session.waitForExit();

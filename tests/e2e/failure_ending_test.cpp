@@ -168,8 +168,8 @@ TEST(FailureEnding, TerminatingSignalsGiveTheTerminalBack) {
 TEST(FailureEnding, TerminateSignalEndsAnEndlessRedirectedInput) {
   TempDirectory directory;
   SessionOptions options = editorIn(directory.path());
-  options.command = {"/bin/sh", "-c",
-                     "yes 3 | sh -c 'echo $$ > editor.pid; exec \"$0\"' \"$0\"", SURFACE_BINARY};
+  options.command = {"/bin/sh", "-c", "yes 3 | sh -c 'echo $$ > editor.pid; exec \"$0\"' \"$0\"",
+                     SURFACE_BINARY};
   PtySession session(options);
   ASSERT_TRUE(session.waitForText(2, 5, "wood  ")) << session.screenText();
   pid_t editor = -1;
@@ -203,8 +203,8 @@ TEST(FailureEnding, SignalsIgnoredAtStartStayIgnored) {
 TEST(FailureEnding, NohupKeepsAScriptedRunGoingThroughAHangup) {
   TempDirectory directory;
   SessionOptions options = editorIn(directory.path());
-  options.command = {"/bin/sh", "-c",
-                     "mkfifo keys && exec nohup \"$0\" <keys >/dev/null 2>&1", SURFACE_BINARY};
+  options.command = {"/bin/sh", "-c", "mkfifo keys && exec nohup \"$0\" <keys >/dev/null 2>&1",
+                     SURFACE_BINARY};
   PtySession session(options);
   const std::filesystem::path keys = directory.path() / "keys";
   ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(keys); }));

@@ -73,38 +73,65 @@ struct ScriptedKey {
   static ScriptedKey drawn(std::mt19937& random) {
     const int pick = std::uniform_int_distribution<int>(0, 19)(random);
     if (pick < 10) return materialKey(random);
-    constexpr std::array<Kind, 10> kMoves{Kind::Up,    Kind::Down,     Kind::Left,
-                                          Kind::Right, Kind::Left,     Kind::Right,
-                                          Kind::PageUp, Kind::PageDown, Kind::Home, Kind::End};
+    constexpr std::array<Kind, 10> kMoves{Kind::Up,   Kind::Down,  Kind::Left,   Kind::Right,
+                                          Kind::Left, Kind::Right, Kind::PageUp, Kind::PageDown,
+                                          Kind::Home, Kind::End};
     return {kMoves[pick - 10]};
   }
 
   std::string bytes() const {
     switch (kind) {
-      case Kind::Material: return std::string(1, EditorModel::kMaterialKeys[material]);
-      case Kind::Up: return std::string(keySequence(Key::Up));
-      case Kind::Down: return std::string(keySequence(Key::Down));
-      case Kind::Left: return std::string(keySequence(Key::Left));
-      case Kind::Right: return std::string(keySequence(Key::Right));
-      case Kind::PageUp: return std::string(keySequence(Key::PageUp));
-      case Kind::PageDown: return std::string(keySequence(Key::PageDown));
-      case Kind::Home: return std::string(keySequence(Key::Home));
-      case Kind::End: return std::string(keySequence(Key::End));
+      case Kind::Material:
+        return std::string(1, EditorModel::kMaterialKeys[material]);
+      case Kind::Up:
+        return std::string(keySequence(Key::Up));
+      case Kind::Down:
+        return std::string(keySequence(Key::Down));
+      case Kind::Left:
+        return std::string(keySequence(Key::Left));
+      case Kind::Right:
+        return std::string(keySequence(Key::Right));
+      case Kind::PageUp:
+        return std::string(keySequence(Key::PageUp));
+      case Kind::PageDown:
+        return std::string(keySequence(Key::PageDown));
+      case Kind::Home:
+        return std::string(keySequence(Key::Home));
+      case Kind::End:
+        return std::string(keySequence(Key::End));
     }
     return {};
   }
 
   void applyTo(EditorModel& model) const {
     switch (kind) {
-      case Kind::Material: model.setMaterial(material); break;
-      case Kind::Up: model.moveCursor(-1, 0); break;
-      case Kind::Down: model.moveCursor(1, 0); break;
-      case Kind::Left: model.moveCursor(0, -1); break;
-      case Kind::Right: model.moveCursor(0, 1); break;
-      case Kind::PageUp: model.turnPage(-1); break;
-      case Kind::PageDown: model.turnPage(1); break;
-      case Kind::Home: model.showPage(0); break;
-      case Kind::End: model.showPage(EditorModel::kEndPage); break;
+      case Kind::Material:
+        model.setMaterial(material);
+        break;
+      case Kind::Up:
+        model.moveCursor(-1, 0);
+        break;
+      case Kind::Down:
+        model.moveCursor(1, 0);
+        break;
+      case Kind::Left:
+        model.moveCursor(0, -1);
+        break;
+      case Kind::Right:
+        model.moveCursor(0, 1);
+        break;
+      case Kind::PageUp:
+        model.turnPage(-1);
+        break;
+      case Kind::PageDown:
+        model.turnPage(1);
+        break;
+      case Kind::Home:
+        model.showPage(0);
+        break;
+      case Kind::End:
+        model.showPage(EditorModel::kEndPage);
+        break;
     }
   }
 };
@@ -159,8 +186,8 @@ TEST_P(KillTest, EveryKeyShownIsInTheFileAndNothingElse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KillTest,
-                         ::testing::Values(11u, 23u, 37u, 41u, 59u, 73u, 89u, 97u), CaseName());
+INSTANTIATE_TEST_SUITE_P(Seeds, KillTest, ::testing::Values(11u, 23u, 37u, 41u, 59u, 73u, 89u, 97u),
+                         CaseName());
 
 // The editor run by a shell that writes behind it once it has ended, in the same terminal:
 // a line with its exit status, then a line one character longer than the row.
@@ -270,13 +297,12 @@ TEST_P(TerminateTest, TheTerminalIsGivenBackWholeForWhatRunsNext) {
   EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, TerminateTest,
-    ::testing::Values(TerminateCase{"TermInTheKeyLoop", SIGTERM, false},
-                      TerminateCase{"TermAtThePrompt", SIGTERM, true},
-                      TerminateCase{"HangupInTheKeyLoop", SIGHUP, false},
-                      TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
-    OwnName());
+INSTANTIATE_TEST_SUITE_P(Signals, TerminateTest,
+                         ::testing::Values(TerminateCase{"TermInTheKeyLoop", SIGTERM, false},
+                                           TerminateCase{"TermAtThePrompt", SIGTERM, true},
+                                           TerminateCase{"HangupInTheKeyLoop", SIGHUP, false},
+                                           TerminateCase{"HangupAtThePrompt", SIGHUP, true}),
+                         OwnName());
 
 // What a terminal that starts blank shows after only these bytes.
 std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
@@ -285,8 +311,7 @@ std::unique_ptr<PtySession> replayedOnAFreshTerminal(std::string_view bytes,
   writeFile(recording, std::string(bytes));
   SessionOptions options;
   // The bytes as they arrived: the replay's tty passes them on as the editor's did.
-  options.command = {"/bin/sh", "-c", "stty -opost && exec cat \"$1\"", "sh",
-                     recording.string()};
+  options.command = {"/bin/sh", "-c", "stty -opost && exec cat \"$1\"", "sh", recording.string()};
   options.workingDirectory = directory.path();
   auto replay = std::make_unique<PtySession>(options);
   replay->waitForExit();
@@ -368,8 +393,8 @@ TEST_P(SmallWindowTest, ShowsANoticeTakesKeysUnseenAndMadeLargeAgainShowsTheScre
   expectShown(session, model);
   ASSERT_TRUE(session.waitForQuiet(100ms));
   const auto replay = replayedOnAFreshTerminal(session.bytesSince(mark), directory_);
-  EXPECT_EQ(screenDifferences(*replay, editorScreen(model)), "")
-      << "drawn after the resize back:\n" << replay->screenText();
+  EXPECT_EQ(screenDifferences(*replay, editorScreen(model)), "") << "drawn after the resize back:\n"
+                                                                 << replay->screenText();
 
   session.sendKeys({Key::PageDown});
   model.turnPage(1);
@@ -381,8 +406,8 @@ TEST_P(SmallWindowTest, ShowsANoticeTakesKeysUnseenAndMadeLargeAgainShowsTheScre
 
 // A row short, a column short, both well short, and so small that the notice is cut.
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowTest,
-                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
-                                           std::pair{20, 60}, std::pair{1, 30}),
+                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79}, std::pair{20, 60},
+                                           std::pair{1, 30}),
                          CaseName());
 
 // Writes a byte in place, as another program would, through a descriptor of its own.
@@ -511,8 +536,8 @@ TEST_F(FaultTest, SequencesStalledPastTheWaitWriteNothingAndTheEditorGoesOn) {
     const char* head;
     const char* rest;
   } splits[] = {
-      {"\x1b[", "6~"}, {"\x1b[", "5~"}, {"\x1b[", "2~"}, {"\x1b[", "3~"}, {"\x1b[6", "~"},
-      {"\x1b[1", "1~"}, {"\x1bO", "P"},
+      {"\x1b[", "6~"}, {"\x1b[", "5~"},  {"\x1b[", "2~"}, {"\x1b[", "3~"},
+      {"\x1b[6", "~"}, {"\x1b[1", "1~"}, {"\x1bO", "P"},
   };
   EditorModel model;
   PtySession session(editorIn(directory_.path()));
@@ -602,7 +627,8 @@ SessionOptions optionsWithAFullPipeOn(const std::filesystem::path& directory, in
   options.command = {"/bin/sh", "-c",
                      "mkfifo full && exec 3<>full && "
                      "dd if=/dev/zero of=full bs=4096 count=32 oflag=nonblock 2>/dev/null; "
-                     "exec \"$0\" " + std::to_string(stream) + ">&3",
+                     "exec \"$0\" " +
+                         std::to_string(stream) + ">&3",
                      SURFACE_BINARY};
   return options;
 }
@@ -636,8 +662,7 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
   session.send(repeated({Key::PageDown}, 3000));
   session.signal(SIGTERM);
   const auto sent = std::chrono::steady_clock::now();
-  EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s),
-            ProcessEnd::killedBy(SIGTERM))
+  EXPECT_EQ(session.floodUntilExit(keySequence(Key::PageDown), 2s), ProcessEnd::killedBy(SIGTERM))
       << "still running while the keys keep coming";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, kSignalHonoured);
   EXPECT_FALSE(session.inRawMode());
@@ -648,9 +673,8 @@ TEST_F(FaultTest, TerminateSignalIsHonouredAtOnceDuringAFloodOfKeys) {
 TEST_F(FaultTest, SignalAsTheTerminalIsTakenFindsItsHandler) {
   PtySession session(optionsWithTheOutputFull(directory_.path()));
   // Asleep once it has taken the terminal.
-  ASSERT_TRUE(awaitUnread([&] {
-    return session.inRawMode() && processState(session.pid()) == 'S';
-  }));
+  ASSERT_TRUE(
+      awaitUnread([&] { return session.inRawMode() && processState(session.pid()) == 'S'; }));
   session.signal(SIGTERM);
   EXPECT_EQ(session.waitForExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_FALSE(session.inRawMode());

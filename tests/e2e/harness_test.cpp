@@ -35,11 +35,11 @@ class HarnessTest : public ::testing::Test {
 };
 
 TEST_F(HarnessTest, ReadsBackCharactersAndExactColoursAsPcAttributes) {
-  PtySession session(shell(
-      "printf '\\033[38;2;255;255;85;48;2;170;0;0mAB"
-      "\\033[0;5;38;2;170;170;170;48;2;0;0;170mC"
-      "\\033[0;7;38;2;0;0;170;48;2;170;170;170mD"
-      "\\033[0;38;5;196mE\\033[0m\\303\\251\\342\\224\\200'"));
+  PtySession session(
+      shell("printf '\\033[38;2;255;255;85;48;2;170;0;0mAB"
+            "\\033[0;5;38;2;170;170;170;48;2;0;0;170mC"
+            "\\033[0;7;38;2;0;0;170;48;2;170;170;170mD"
+            "\\033[0;38;5;196mE\\033[0m\\303\\251\\342\\224\\200'"));
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
 
   EXPECT_EQ(session.text(1, 1, 7), "ABCDEé─");
@@ -65,9 +65,9 @@ TEST(PcPaletteTest, NearestEntryOfColoursOffThePalette) {
     Rgb colour;
     int nearest;
   };
-  for (const Case& c : {Case{{0xFF, 0x00, 0x00}, 4}, Case{{0xF0, 0xF0, 0xF0}, 15},
-                        Case{{0x70, 0x70, 0x70}, 8}, Case{{0x00, 0x00, 0xCD}, 1},
-                        Case{{0xAF, 0x5F, 0x00}, 6}}) {
+  for (const Case& c :
+       {Case{{0xFF, 0x00, 0x00}, 4}, Case{{0xF0, 0xF0, 0xF0}, 15}, Case{{0x70, 0x70, 0x70}, 8},
+        Case{{0x00, 0x00, 0xCD}, 1}, Case{{0xAF, 0x5F, 0x00}, 6}}) {
     EXPECT_EQ(nearestPaletteIndex(c.colour), c.nearest) << c.colour;
     EXPECT_EQ(exactPaletteIndex(c.colour), std::nullopt) << c.colour;
   }
@@ -143,17 +143,17 @@ TEST_F(HarnessTest, CursorPositionVisibilityAndShape) {
   ASSERT_TRUE(session.waitUntil([&] { return !session.cursorVisible(); }));
   EXPECT_EQ(session.cursorRow(), 5);
   EXPECT_EQ(session.cursorColumn(), 10);
-  EXPECT_TRUE(session.waitUntil(
-      [&] { return session.cursorShape() == TerminalCursorShape::Underline; }));
+  EXPECT_TRUE(
+      session.waitUntil([&] { return session.cursorShape() == TerminalCursorShape::Underline; }));
   session.send("\r");
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
   EXPECT_TRUE(session.cursorVisible());
 }
 
 TEST_F(HarnessTest, AnswersCursorPositionQueries) {
-  PtySession session(shell(
-      "stty raw -echo; printf '\\033[3;7H\\033[6n'; r=$(head -c 6); "
-      "printf '\\033[10;1H%s' \"${r#?}\""));
+  PtySession session(
+      shell("stty raw -echo; printf '\\033[3;7H\\033[6n'; r=$(head -c 6); "
+            "printf '\\033[10;1H%s' \"${r#?}\""));
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
   EXPECT_EQ(session.text(10, 1, 5), "[3;7R") << session.screenText();
 }
@@ -210,9 +210,9 @@ TEST_F(HarnessTest, InheritsOnlyTheStandardDescriptors) {
   const int stray = open("/dev/null", O_RDONLY);
   ASSERT_GE(stray, 3);
   // The shell itself looks, without opening anything that would show up in the list.
-  PtySession session(shell(
-      "i=0; while [ $i -lt 256 ]; do [ -e /proc/$$/fd/$i ] && printf '%s ' $i; i=$((i+1)); "
-      "done; printf end"));
+  PtySession session(
+      shell("i=0; while [ $i -lt 256 ]; do [ -e /proc/$$/fd/$i ] && printf '%s ' $i; i=$((i+1)); "
+            "done; printf end"));
   ASSERT_EQ(session.waitForExit(), ProcessEnd::exited(0));
   close(stray);
   EXPECT_EQ(session.rowText(1), "0 1 2 end") << session.screenText();

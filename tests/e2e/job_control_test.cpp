@@ -71,16 +71,17 @@ TEST(JobControl, ABackgroundEditorEndsOnATerminateSignalWhenContinued) {
         << session.screenText();
     session.send(std::string(SURFACE_BINARY) + " & echo $! > pid\r");
     pid_t editor = -1;
-    ASSERT_TRUE(session.waitUntil([&] {
-      return bool(std::ifstream(directory.path() / "pid") >> editor);
-    }));
+    ASSERT_TRUE(
+        session.waitUntil([&] { return bool(std::ifstream(directory.path() / "pid") >> editor); }));
     ASSERT_TRUE(session.waitUntil([&] { return stateOf(editor) == 'T'; }));
     kill(editor, signal.number);
     kill(editor, SIGCONT);
     EXPECT_TRUE(session.waitUntil([&] {
       const char state = stateOf(editor);
       return state == 'Z' || state == '?';
-    })) << "state " << stateOf(editor) << "\n" << session.screenText();
+    })) << "state "
+        << stateOf(editor) << "\n"
+        << session.screenText();
     session.send("wait $(cat pid); echo \"status $(kill -l $?)\"\r");
     EXPECT_TRUE(session.waitUntil([&] {
       return screenShows(session, std::string("status ") + signal.name);
@@ -94,8 +95,7 @@ TEST(JobControl, ABackgroundEditorEndsOnATerminateSignalWhenContinued) {
 TEST(JobControl, AStopGivesTheTerminalToTheShellAndFgBackToTheEditor) {
   TempDirectory directory;
   PtySession session(interactiveShellIn(directory.path()));
-  ASSERT_TRUE(session.waitUntil([&] { return screenShows(session, "$"); }))
-      << session.screenText();
+  ASSERT_TRUE(session.waitUntil([&] { return screenShows(session, "$"); })) << session.screenText();
   session.send(std::string(SURFACE_BINARY) + "\r");
   expectStartUpScreen(session);
   const pid_t editor = onlyChildOf(session);

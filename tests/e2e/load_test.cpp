@@ -87,7 +87,9 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
   const BadListing cases[] = {
       {"unknown name", "0 ice\n1 stone\n2 wod\n", {}, "surface: standard input:3: unknown"},
       {"conflicting repeat", "0 ice\n\n# c\n0 lava\n", {"-"}, "surface: standard input:4: tile 0"},
-      {"tile out of range", std::to_string(kTileCount) + " ice\n", {"-v"},
+      {"tile out of range",
+       std::to_string(kTileCount) + " ice\n",
+       {"-v"},
        "surface: standard input:1: tile " + std::to_string(kTileCount)},
       {"byte out of range", "1 ice\n2 byte 300\n", {}, "surface: standard input:2: byte 300"},
       {"malformed", "1 ice\n1\n", {}, "surface: standard input:2: no material"},
@@ -115,7 +117,10 @@ TEST(Load, BadListingsAreToldByLineAndLeaveTheFileAsItWas) {
 // Whatever bytes a listing or its name holds, the messages hold none that a terminal acts on.
 TEST(Load, MessagesShowControlBytesAndInvalidUtf8AsEscapes) {
   TempDirectory directory;
-  const std::string hostile = "\x1b[2J\x9b" "2J\xc2\x9b" "1;1H\x07\x7f\xff\xe2\x82";
+  const std::string hostile =
+      "\x1b[2J\x9b"
+      "2J\xc2\x9b"
+      "1;1H\x07\x7f\xff\xe2\x82";
   writeFile(directory.path() / "listing", "0 x" + hostile + "ok\n");
   const Ending badLine = load(directory.path());
   EXPECT_EQ(badLine.status, 1);
@@ -135,7 +140,10 @@ TEST(Load, MessagesShowControlBytesAndInvalidUtf8AsEscapes) {
 TEST(Load, AByteOrderMarkAndCrlfLineEndsAreReadAsTheLinesAlone) {
   TempDirectory directory;
   const std::string longest = "1 ice" + std::string(kLongestListingLine - 5, ' ');
-  writeFile(directory.path() / "listing", "\xEF\xBB\xBF" "0 lava\r\n" + longest + "\r\n");
+  writeFile(directory.path() / "listing",
+            "\xEF\xBB\xBF"
+            "0 lava\r\n" +
+                longest + "\r\n");
   const Ending ending = load(directory.path(), {"-v"});
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.errors, "2 tiles changed\n");
@@ -149,7 +157,8 @@ TEST(Load, TheRoundTripOfTheTextFormWritesNothing) {
 
   const std::string binary = SURFACE_BINARY;
   const Ending ending =
-      run(directory.path(), {"/bin/sh", "-c", binary + " --dump | " + binary + " --load --verbose"});
+      run(directory.path(),
+          {"/bin/sh", "-c", binary + " --dump | " + binary + " --load --verbose"});
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.errors, "0 tiles changed\n");
   EXPECT_EQ(readFile(directory.path() / "surface.dat"), mixedTable());
@@ -160,9 +169,10 @@ TEST(Load, AnAwkReplacementOverArchivesFourToSixChangesExactlyTheTilesItNames) {
   TempDirectory directory;
   writeFile(directory.path() / "surface.dat", mixedTable());
   const std::string binary = SURFACE_BINARY;
-  const std::string pipeline = binary + " --dump | " +
-                               "awk '$1 >= 1024 && $1 < 1792 { sub(/ water$/, \" ice\") } { print }' | " +
-                               binary + " --load -v";
+  const std::string pipeline =
+      binary + " --dump | " +
+      "awk '$1 >= 1024 && $1 < 1792 { sub(/ water$/, \" ice\") } { print }' | " + binary +
+      " --load -v";
 
   const Ending ending = run(directory.path(), {"/bin/sh", "-c", pipeline});
   Bytes expected = mixedTable();

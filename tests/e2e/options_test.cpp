@@ -41,11 +41,8 @@ TEST_F(OptionsTest, AFailedWriteOfStandardOutputIsToldForEveryMode) {
     const char* input;
   };
   const Case cases[] = {
-      {{"--help"}, ""},
-      {{"--version"}, ""},
-      {{"--dump"}, ""},
-      {{"--picture"}, ""},
-      {{}, "g\x03"},  // the break at the go-to prompt writes "*Break*" and would end with 0
+      {{"--help"}, ""},    {{"--version"}, ""}, {{"--dump"}, ""},
+      {{"--picture"}, ""}, {{}, "g\x03"},  // the break at the go-to prompt writes "*Break*" and would end with 0
   };
   for (const Case& c : cases) {
     const std::string name = c.arguments.empty() ? "the editor" : c.arguments.front();
@@ -137,8 +134,7 @@ TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
     const std::string picture = fileText("out");
     EXPECT_EQ(runHeadless({"--picture"}), ProcessEnd::exited(0)) << c.length;
     EXPECT_TRUE(fileText("out") == picture) << c.length << ": two runs, two pictures";
-    EXPECT_NE(picture.find(">surface.dat: " + c.lengthLine + "<"), std::string::npos)
-        << c.length;
+    EXPECT_NE(picture.find(">surface.dat: " + c.lengthLine + "<"), std::string::npos) << c.length;
     auto count = [&picture](const std::string& part) {
       std::size_t found = 0;
       for (std::size_t at = picture.find(part); at != std::string::npos;
@@ -148,8 +144,7 @@ TEST_F(OptionsTest, APictureOfALongAndOfAnEmptyFileIsTheSameEveryTime) {
       return found;
     };
     EXPECT_EQ(count("<title>tile "), static_cast<std::size_t>(kTileCount)) << c.length;
-    EXPECT_EQ(count(": past the end</title>"), static_cast<std::size_t>(c.pastTheEnd))
-        << c.length;
+    EXPECT_EQ(count(": past the end</title>"), static_cast<std::size_t>(c.pastTheEnd)) << c.length;
     EXPECT_EQ(readFile(path("surface.dat")), bytes) << "only read";
   }
 }
@@ -238,9 +233,10 @@ TEST_F(OptionsTest, ViewShowsTheTableAndRingsTheBellForAMaterialKey) {
   auto expectBellFor = [&session](std::string_view key) {
     const std::size_t mark = session.bytesReceived();
     session.send(key);
-    EXPECT_TRUE(session.waitUntil(
-        [&] { return session.bytesSince(mark).find('\a') != std::string_view::npos; }))
-        << "no bell after " << key;
+    EXPECT_TRUE(session.waitUntil([&] {
+      return session.bytesSince(mark).find('\a') != std::string_view::npos;
+    })) << "no bell after "
+        << key;
     ASSERT_TRUE(session.waitForQuiet(50ms));
   };
   expectBellFor("3");

@@ -65,17 +65,35 @@ const char* const kUsageLine = "Usage: surface ";
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0, kUsageLine, ""},
     {"Version", {"--version"}, 0, "surface 1.1\nCopyright (C) 2026 the surface authors.\n", ""},
-    {"DumpAndLoad", {"--dump", "--load"}, 2, "",
+    {"DumpAndLoad",
+     {"--dump", "--load"},
+     2,
+     "",
      "surface: --dump and --load cannot be given together\n"},
-    {"ViewOfTheMissingTable", {"--view"}, 1, "",
+    {"ViewOfTheMissingTable",
+     {"--view"},
+     1,
+     "",
      "surface: cannot open surface.dat: No such file or directory\n"},
-    {"ADirectoryThatIsNot", {"-C", "absent", "--dump"}, 1, "",
+    {"ADirectoryThatIsNot",
+     {"-C", "absent", "--dump"},
+     1,
+     "",
      "surface: cannot enter absent: No such file or directory\n"},
-    {"DumpOfTheMissingTable", {"--dump"}, 1, "",
+    {"DumpOfTheMissingTable",
+     {"--dump"},
+     1,
+     "",
      "surface: cannot open surface.dat: No such file or directory\n"},
-    {"DumpOfAMissingFile", {"--dump", "other.dat"}, 1, "",
+    {"DumpOfAMissingFile",
+     {"--dump", "other.dat"},
+     1,
+     "",
      "surface: cannot open other.dat: No such file or directory\n"},
-    {"LoadOfAMissingListing", {"--load", "absent.txt"}, 1, "",
+    {"LoadOfAMissingListing",
+     {"--load", "absent.txt"},
+     1,
+     "",
      "surface: cannot open absent.txt: No such file or directory\n"},
 };
 
@@ -98,8 +116,7 @@ TEST_P(Arguments, AnswerOnTheRightStreamWithoutTouchingTheTerminalOrCreatingTheT
   EXPECT_FALSE(std::filesystem::exists(path("surface.dat")));
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kArgumentCases),
-                         OwnName());
+INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kArgumentCases), OwnName());
 
 TEST_F(ShellTest, AScriptRunsHeadlessUnderATerminalTooSmallForTheEditor) {
   writeFile(path("keys"), " 123");
@@ -150,8 +167,8 @@ TEST_F(ShellTest, ATerminalThatCannotMoveTheCursorIsRefusedInConsoleLines) {
     std::string errors = fileText("err");
     expectConsoleLines(errors);
     std::replace(errors.begin(), errors.end(), '\n', ' ');
-    EXPECT_TRUE(errors.starts_with("surface: cannot draw on this terminal: TERM=" +
-                                   std::string(term) + " "))
+    EXPECT_TRUE(errors.starts_with(
+        "surface: cannot draw on this terminal: TERM=" + std::string(term) + " "))
         << errors;
     if (!hasEntry) {
       for (const char* remedy : {"install ncurses-term", "run with TERM=xterm-256color"}) {
@@ -203,8 +220,8 @@ TEST_F(ShellTest, AStandardInputThatCannotBeReadIsAFailureWithItsReason) {
                        SURFACE_BINARY};
     PtySession session(options);
     expectQuietEnd(session, 1);
-    EXPECT_EQ(fileText("err"), std::string("surface: cannot read standard input: ") +
-                                   input.reason + "\n");
+    EXPECT_EQ(fileText("err"),
+              std::string("surface: cannot read standard input: ") + input.reason + "\n");
     EXPECT_NE(fileText("out").find("Device I/O error in module SURFACE!"), std::string::npos);
   }
 }
@@ -243,10 +260,11 @@ TEST_F(ShellTest, DumpListsEveryTileByMaterialNameOrByte) {
   writeFile(path("small.dat"), bytes);
   PtySession session(withArguments({"--dump", "small.dat"}));
   expectQuietEnd(session, 0);
-  const std::vector<std::string> expected = {
-      "0 none",   "1 stone",  "2 metal",   "3 wood",    "4 flesh",   "5 water",
-      "6 dirt",   "7 clay",   "8 snow",    "9 ice",     "10 leaves", "11 cloth",
-      "12 plant", "13 goo",   "14 lava",   "15 byte 15", "16 byte 255"};
+  const std::vector<std::string> expected = {"0 none",     "1 stone", "2 metal",   "3 wood",
+                                             "4 flesh",    "5 water", "6 dirt",    "7 clay",
+                                             "8 snow",     "9 ice",   "10 leaves", "11 cloth",
+                                             "12 plant",   "13 goo",  "14 lava",   "15 byte 15",
+                                             "16 byte 255"};
   EXPECT_EQ(tileLines(fileText("out")), expected);
   EXPECT_TRUE(fileText("out").starts_with("# 17 bytes: tiles 0-16\n")) << fileText("out");
   EXPECT_EQ(fileText("err"), "");

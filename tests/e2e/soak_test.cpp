@@ -90,8 +90,8 @@ pid_t startWithoutTerminal(const std::filesystem::path& directory) {
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "keys", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "errors",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "errors", O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -142,7 +142,9 @@ TEST(Soak, AMillionRedirectedKeysLeaveTheFileTheModelHolds) {
   model.file.assign(initial.begin(), initial.end());
   KeyScript script(20240611, model);
   // The keys behind Escape are never read.
-  writeFile(directory.path() / "keys", script.keys(kKeyCount) + "\x1b" "3]5");
+  writeFile(directory.path() / "keys", script.keys(kKeyCount) +
+                                           "\x1b"
+                                           "3]5");
 
   const auto started = std::chrono::steady_clock::now();
   const pid_t pid = startWithoutTerminal(directory.path());
@@ -155,7 +157,8 @@ TEST(Soak, AMillionRedirectedKeysLeaveTheFileTheModelHolds) {
   const auto errors = readFile(directory.path() / "errors");
   ASSERT_TRUE(status) << "still running after 60 s";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-      << "wait status " << *status << "\n" << std::string(errors.begin(), errors.end());
+      << "wait status " << *status << "\n"
+      << std::string(errors.begin(), errors.end());
   const auto file = readFile(directory.path() / "surface.dat");
   EXPECT_EQ(file.size(), model.file.size());
   EXPECT_EQ(firstDifference(file, model.file), std::nullopt)

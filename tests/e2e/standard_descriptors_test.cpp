@@ -12,18 +12,17 @@ namespace {
 
 struct ClosedCase {
   const char* name;
-  const char* arguments;  // the program's arguments and redirections, for sh
+  const char* arguments;   // the program's arguments and redirections, for sh
   bool tableIsADirectory;  // else a table of one tile
-  const char* errors;  // all of standard error
-  const char* shown;   // what the terminal shows somewhere, "" for nothing in particular
+  const char* errors;      // all of standard error
+  const char* shown;       // what the terminal shows somewhere, "" for nothing in particular
 };
 
 const char* const kClosedInput = "surface: cannot read standard input: Bad file descriptor\n";
 const char* const kClosedOutput = "surface: write error: Bad file descriptor\n";
 
 const ClosedCase kClosedCases[] = {
-    {"editor on the terminal, input closed", "<&-", false, kClosedInput,
-     "Device I/O error in"},
+    {"editor on the terminal, input closed", "<&-", false, kClosedInput, "Device I/O error in"},
     {"headless editor, input closed", "<&- >/dev/null", false, kClosedInput, ""},
     {"editor on the terminal, output closed, its report written there", ">&-", true,
      "surface: cannot open surface.dat: Is a directory\n"

@@ -139,7 +139,7 @@ TEST_P(NoEntryTest, DrawsTheStartUpScreenAndTurnsAPageInTheColoursAsked) {
     const ExpectedScreen expected = editorScreen(model);
     session.waitUntil([&] { return cellsUnlike(session, expected) == 0; });
     ASSERT_EQ(cellsUnlike(session, expected), 0) << "page " << model.page << "\n"
-                                                  << session.screenText();
+                                                 << session.screenText();
   }
   const std::string_view output = session.bytesSince(0);
   // 24-bit colours (38;2;r;g;b, 48;2;r;g;b) only where COLORTERM asks for them, else the
@@ -160,12 +160,18 @@ TEST_P(NoEntryTest, DrawsTheStartUpScreenAndTurnsAPageInTheColoursAsked) {
 
 // Each terminal named in its own way, or as its entry is named, with and without 24-bit colours.
 constexpr NoEntryCase kNoEntryCases[] = {
-    {"alacritty", "truecolor", true},        {"foot", nullptr, true},
-    {"wezterm", "truecolor", true},          {"st-256color", nullptr, true},
-    {"xterm-kitty", "truecolor", true},      {"xterm-ghostty", nullptr, true},
-    {"contour", "24bit", true},              {"rio", nullptr, true},
-    {"konsole-256color", "truecolor", true}, {"vte-256color", nullptr, true},
-    {"mintty", "truecolor", true},           {"iTerm2.app", nullptr, true},
+    {"alacritty", "truecolor", true},
+    {"foot", nullptr, true},
+    {"wezterm", "truecolor", true},
+    {"st-256color", nullptr, true},
+    {"xterm-kitty", "truecolor", true},
+    {"xterm-ghostty", nullptr, true},
+    {"contour", "24bit", true},
+    {"rio", nullptr, true},
+    {"konsole-256color", "truecolor", true},
+    {"vte-256color", nullptr, true},
+    {"mintty", "truecolor", true},
+    {"iTerm2.app", nullptr, true},
     // Any other xterm variant: xterm's own sequences.
     {"xterm-no-such-variant-256color", nullptr, false},
 };
@@ -211,8 +217,8 @@ TEST_P(SmallTerminalTest, RefusesToStartAndLeavesTheScreenAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
-                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79},
-                                           std::pair{10, 40}), CaseName());
+                         ::testing::Values(std::pair{24, 80}, std::pair{25, 79}, std::pair{10, 40}),
+                         CaseName());
 
 // How a start under an address-space limit went.
 struct LimitedStart {

@@ -94,8 +94,7 @@ class WindowsConsoleTest : public ::testing::Test {
 
   void expectScreen(PtySession& session, const EditorModel& model) {
     const ExpectedScreen expected = editorScreen(model);
-    session.waitUntil([&] { return wineScreenDifferences(session, expected).empty(); },
-                      kWineStart);
+    session.waitUntil([&] { return wineScreenDifferences(session, expected).empty(); }, kWineStart);
     EXPECT_EQ(wineScreenDifferences(session, expected), "") << session.screenText();
   }
 
@@ -184,8 +183,8 @@ TEST_F(WindowsConsoleTest, AConsoleSmallerThanTheScreenIsRefused) {
 }
 
 TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
-  const ProcessEnd end = runRedirected(
-      directory_.path(), underWine(directory_.path()).command, " 123", directory_.path() / "out");
+  const ProcessEnd end = runRedirected(directory_.path(), underWine(directory_.path()).command,
+                                       " 123", directory_.path() / "out");
   EXPECT_EQ(end, ProcessEnd::exited(0)) << fileText(directory_.path() / "errors");
   EXPECT_EQ(readFile(surfacePath()), (std::vector<unsigned char>{1, 2, 3}));
 }
@@ -194,8 +193,8 @@ TEST_F(WindowsConsoleTest, AHeadlessScriptEditsTheFile) {
 // key, then the line on standard error and status 1.
 TEST_F(WindowsConsoleTest, AHeadlessScriptsFailureIsReportedOnStandardOutput) {
   std::filesystem::create_directory(surfacePath());
-  const ProcessEnd end = runRedirected(
-      directory_.path(), underWine(directory_.path()).command, "", directory_.path() / "out");
+  const ProcessEnd end = runRedirected(directory_.path(), underWine(directory_.path()).command, "",
+                                       directory_.path() / "out");
   EXPECT_EQ(end, ProcessEnd::exited(1));
   const std::string report = fileText(directory_.path() / "out");
   EXPECT_EQ(report.rfind("\nPath/File access error in module SURFACE! at address ", 0), 0U)
@@ -258,15 +257,17 @@ TEST_F(WindowsConsoleTest, ASparseTableIsDumpedAsOnLinux) {
 // NUL is what /dev/null is on Linux: an empty listing to --load, no regular file to --dump.
 TEST_F(WindowsConsoleTest, TheNulDeviceIsAnEmptyListing) {
   const std::filesystem::path errors = directory_.path() / "errors";
-  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--load", "NUL"}).command,
-                          "", directory_.path() / "out"),
+  ASSERT_EQ(runRedirected(directory_.path(),
+                          underWine(directory_.path(), {"--load", "NUL"}).command, "",
+                          directory_.path() / "out"),
             ProcessEnd::exited(0));
   EXPECT_EQ(fileText(errors), "");
   EXPECT_TRUE(std::filesystem::exists(surfacePath())) << "created, as on Linux";
   EXPECT_EQ(readFile(surfacePath()), std::vector<unsigned char>{});
 
-  ASSERT_EQ(runRedirected(directory_.path(), underWine(directory_.path(), {"--dump", "NUL"}).command,
-                          "", directory_.path() / "out"),
+  ASSERT_EQ(runRedirected(directory_.path(),
+                          underWine(directory_.path(), {"--dump", "NUL"}).command, "",
+                          directory_.path() / "out"),
             ProcessEnd::exited(1));
   EXPECT_EQ(fileText(errors), "surface: cannot open NUL: not a regular file\n");
 }
@@ -347,8 +348,7 @@ TEST_F(WindowsConsoleTest, AFailureIsReportedAndWaitsForAKey) {
   PtySession session(options);
   ASSERT_TRUE(session.waitForText(22, 1, "Hit any key to return to system", kWineStart))
       << session.screenText();
-  EXPECT_EQ(session.rowText(20).find("Path/File access error in module SURFACE! at address "),
-            0U)
+  EXPECT_EQ(session.rowText(20).find("Path/File access error in module SURFACE! at address "), 0U)
       << session.rowText(20);
   ASSERT_TRUE(session.waitUntil([&] { return session.inRawMode(); }));
   EXPECT_EQ(typedUntilExit(session, "x"), ProcessEnd::exited(1)) << session.screenText();

@@ -150,7 +150,9 @@ void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 class PageCommands : public ::testing::TestWithParam<PageCase> {};
 
-KeyBatch repeated(KeyEvent key, int times) { return KeyBatch(static_cast<std::size_t>(times), key); }
+KeyBatch repeated(KeyEvent key, int times) {
+  return KeyBatch(static_cast<std::size_t>(times), key);
+}
 
 // What a key does to the model: the cursor, page and material keys, and Space.
 void apply(EditorModel& model, KeyEvent key) {
@@ -167,7 +169,9 @@ void apply(EditorModel& model, KeyEvent key) {
   if (material != std::string_view::npos) model.setMaterial(static_cast<int>(material));
 }
 
-KeyBatch goTo(std::string_view typedLine) { return joined({typed("g"), typed(typedLine), {kEnter}}); }
+KeyBatch goTo(std::string_view typedLine) {
+  return joined({typed("g"), typed(typedLine), {kEnter}});
+}
 
 }  // namespace
 
@@ -182,21 +186,27 @@ TEST_P(PageCommands, ShowTheRightPage) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, PageCommands,
     ::testing::Values(
-        PageCase{"PageUpFromFirstWrapsToLast", {kPageUp}, pageStart(kLastPage),
+        PageCase{"PageUpFromFirstWrapsToLast",
+                 {kPageUp},
+                 pageStart(kLastPage),
                  printedArchive(kLastArchive)},
         PageCase{"PageDownFromLastWrapsToFirst",
                  joined({{kEnd}, repeated(kPageDown, kPageCount - EditorModel::kEndPage)}),
                  label(0), printedArchive(0)},
-        PageCase{"PageDownTurnsOnePage", {kPageDown, kPageDown, kPageDown}, pageStart(3),
+        PageCase{"PageDownTurnsOnePage",
+                 {kPageDown, kPageDown, kPageDown},
+                 pageStart(3),
                  printedArchive(3 / kPagesPerArchive)},
-        PageCase{"EndShowsArchive18", {kPageUp, kEnd}, pageStart(EditorModel::kEndPage),
+        PageCase{"EndShowsArchive18",
+                 {kPageUp, kEnd},
+                 pageStart(EditorModel::kEndPage),
                  printedArchive(18)},
         PageCase{"HomeShowsPageZero", {kPageDown, kPageDown, kHome}, label(0), printedArchive(0)},
         PageCase{"GoToZero", joined({{kPageDown}, goTo("0")}), label(0), printedArchive(0)},
         PageCase{"GoToTheLastArchive", goTo(std::to_string(kLastArchive)),
-                 pageStart(kLastArchive * kPagesPerArchive), printedArchive(kLastArchive)},
+                 pageStart(kLastArchive* kPagesPerArchive), printedArchive(kLastArchive)},
         PageCase{"GoToTheLastArchiveAndAHalf", goTo(std::to_string(kLastArchive) + ".5"),
-                 pageStart(kLastArchive * kPagesPerArchive + 1), printedArchive(kLastArchive)},
+                 pageStart(kLastArchive* kPagesPerArchive + 1), printedArchive(kLastArchive)},
         PageCase{"GoToPastTheLastArchiveWrapsToZero",
                  joined({{kPageDown}, goTo(std::to_string(kArchiveCount))}), label(0),
                  printedArchive(0)},
@@ -204,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                  printedArchive(kLastArchive)},
         PageCase{"GoToEmptyLineShowsZero", joined({{kPageDown}, goTo("")}), label(0),
                  printedArchive(0)},
-        PageCase{"GoToAQuarterStartsHalfWayIntoPageZero", goTo("0.25"),
-                 label(kTilesPerPage / 2), printedArchive(0)},
-        PageCase{"GoToAnEditedLine", joined({typed("g12"), {kBackspace, kHome, kInsert},
-                                              typed("2"), {kEnter}}),
+        PageCase{"GoToAQuarterStartsHalfWayIntoPageZero", goTo("0.25"), label(kTilesPerPage / 2),
+                 printedArchive(0)},
+        PageCase{"GoToAnEditedLine",
+                 joined({typed("g12"), {kBackspace, kHome, kInsert}, typed("2"), {kEnter}}),
                  pageStart(21 * kPagesPerArchive), printedArchive(21)}),
     OwnName());
 
@@ -488,8 +498,8 @@ TEST(Editor, EscapeShowsTheExitScreenAndEndsNormally) {
 TEST(Editor, RandomKeysAgreeWithAModelOfCursorAndFile) {
   std::mt19937 random(20261222);
   KeyBatch keys;
-  const KeyBatch choices = joined({{kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd},
-                                   typed("`1234567890-=[] ")});
+  const KeyBatch choices = joined(
+      {{kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd}, typed("`1234567890-=[] ")});
   for (int i = 0; i < 3000; ++i) keys.push_back(choices[random() % choices.size()]);
 
   EditorRun editor;

@@ -57,10 +57,23 @@ TEST(KeyLoop, AllocatesNothingWhileKeysAreHandled) {
   RenderingDisplay display;
   TextScreen screen(display);
   KeyBatch keys = joined({{kRight, kDown, kPageDown, kLeft, kUp, kPageUp, kEnd, kHome},
-                          typed("`1234567890-=[] 5 "), {kF1}, typed("7"), {kF1, kEscape},
-                          typed("g1x"), {kEnter}, typed("g2.5"), {kBackspace, kHome, kInsert},
-                          typed("1"), {kEnter}, typed("g"), {kEnter}, typed("3"), {kEnter},
-                          typed("G"), {kEnter}, typed("~+{}")});
+                          typed("`1234567890-=[] 5 "),
+                          {kF1},
+                          typed("7"),
+                          {kF1, kEscape},
+                          typed("g1x"),
+                          {kEnter},
+                          typed("g2.5"),
+                          {kBackspace, kHome, kInsert},
+                          typed("1"),
+                          {kEnter},
+                          typed("g"),
+                          {kEnter},
+                          typed("3"),
+                          {kEnter},
+                          typed("G"),
+                          {kEnter},
+                          typed("~+{}")});
   ScriptedKeySource source;
   source.thenOneByOne(keys);
   Keyboard keyboard(screen, source);

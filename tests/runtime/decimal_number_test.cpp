@@ -49,10 +49,11 @@ TEST(DecimalNumber, RefusesAnythingButDigits) {
       "5a",
       "a5",
       std::string("5\0", 2),
-      "\xEF\xBB\xBF" "5",                       // a byte-order mark before it
-      "\xD9\xA3",                               // ARABIC-INDIC DIGIT THREE
-      "\xEF\xBC\x95",                           // FULLWIDTH DIGIT FIVE
-      "99999999999999999999999x",               // too large, then not a digit
+      "\xEF\xBB\xBF"
+      "5",                         // a byte-order mark before it
+      "\xD9\xA3",                  // ARABIC-INDIC DIGIT THREE
+      "\xEF\xBC\x95",              // FULLWIDTH DIGIT FIVE
+      "99999999999999999999999x",  // too large, then not a digit
       "-99999999999999999999999",
   };
   for (const std::string& text : refused) {

@@ -22,9 +22,9 @@ const Wide kHalfUlpAtOne = std::ldexp(1.0L, -24);
 const Wide kHalfUlpAtMax = std::ldexp(1.0L, 103);
 
 TEST(StoreReal, RoundsToNearestWithTiesToEven) {
-  EXPECT_EQ(storeReal(1.0L + kHalfUlpAtOne), 1.0f);                          // tie, even below
+  EXPECT_EQ(storeReal(1.0L + kHalfUlpAtOne), 1.0f);                        // tie, even below
   EXPECT_EQ(storeReal(1.0L + 3 * kHalfUlpAtOne), 1.0f + 2 * FLT_EPSILON);  // tie, even above
-  EXPECT_EQ(storeReal(1.0L + kHalfUlpAtOne * 1.5L), 1.0f + FLT_EPSILON);     // past the tie
+  EXPECT_EQ(storeReal(1.0L + kHalfUlpAtOne * 1.5L), 1.0f + FLT_EPSILON);   // past the tie
   EXPECT_EQ(storeReal(0.1L), 0.1f);
   EXPECT_EQ(storeReal(-588.8L), -588.8f);
 }
@@ -40,14 +40,12 @@ TEST(StoreReal, KeepsTheSingleRangeAndFailsBeyondIt) {
   expectOverflow(storeReal, 1e39L);
 }
 
-TEST(StoreReal, TooSmallBecomesZeroWithoutFailing) {
-  EXPECT_EQ(storeReal(1e-50L), 0.0f);
-}
+TEST(StoreReal, TooSmallBecomesZeroWithoutFailing) { EXPECT_EQ(storeReal(1e-50L), 0.0f); }
 
 TEST(StoreSum, AddsInWideAndRoundsOnce) {
-  const Real twoTo24 = 16777216.0f;  // from here on a single real steps by 2
-  EXPECT_EQ(storeSum(twoTo24, 1), twoTo24);             // tie, even below
-  EXPECT_EQ(storeSum(twoTo24, 3), twoTo24 + 4);         // tie, even above
+  const Real twoTo24 = 16777216.0f;              // from here on a single real steps by 2
+  EXPECT_EQ(storeSum(twoTo24, 1), twoTo24);      // tie, even below
+  EXPECT_EQ(storeSum(twoTo24, 3), twoTo24 + 4);  // tie, even above
   EXPECT_EQ(storeSum(twoTo24, -1), twoTo24 - 1);
   // Just past the tie: a step rounded to single before the sum would land on the tie.
   EXPECT_EQ(storeSum(twoTo24, 1 + std::ldexp(1.0L, -30)), twoTo24 + 2);
@@ -60,8 +58,8 @@ struct IntegerCase {
 };
 
 TEST(ToInteger, RoundsToNearestWithTiesToEven) {
-  const IntegerCase cases[] = {{22.5L, 22},  {23.5L, 24}, {22.4L, 22},  {22.6L, 23},
-                               {-22.5L, -22}, {-23.5L, -24}, {0.5L, 0}, {-0.5L, 0}};
+  const IntegerCase cases[] = {{22.5L, 22},   {23.5L, 24},   {22.4L, 22}, {22.6L, 23},
+                               {-22.5L, -22}, {-23.5L, -24}, {0.5L, 0},   {-0.5L, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(toInt16(c.value), c.expected) << c.value;
     EXPECT_EQ(toFilePosition(c.value), c.expected) << c.value;

@@ -29,7 +29,7 @@ struct EditorModel {
 
   // Cursor moves wrap from a row's end into the next row and from the page's end to its start.
   void moveCursor(int rows, int columns);
-  void turnPage(int step);  // Page Up and Page Down: the pages run round
+  void turnPage(int step);   // Page Up and Page Down: the pages run round
   void showPage(int shown);  // Home, End
   // The go-to command for a whole archive number: past the last page it starts again at 0.
   void goToArchive(int archive);

@@ -33,9 +33,11 @@ class LoadedTerminfo {
 };
 
 // Entries installed wherever the tests run, of every family the program meets.
-inline constexpr const char* kInstalledEntries[] = {
-    "xterm-256color", "xterm", "screen", "screen-256color", "tmux-256color",
-    "linux",          "vt100", "vt52",   "rxvt",           "rxvt-unicode-256color"};
+inline constexpr const char* kInstalledEntries[] = {"xterm-256color", "xterm",
+                                                    "screen",         "screen-256color",
+                                                    "tmux-256color",  "linux",
+                                                    "vt100",          "vt52",
+                                                    "rxvt",           "rxvt-unicode-256color"};
 
 // A test's name for the entry its case loads.
 template <typename ParamInfo>

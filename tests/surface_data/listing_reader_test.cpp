@@ -27,7 +27,8 @@ TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
       "  1\tstone  \r\n"
       "   # an indented comment\n"
       " \t \n" +
-      kLastTile + " lava\n"
+      kLastTile +
+      " lava\n"
       "7 byte 255\n"
       "8 byte 0\n"
       "0 byte 0\n"  // the same value again is no conflict
@@ -50,7 +51,8 @@ TEST(ListingReader, TakesEveryFormOfAGoodLineWhereverTheBlocksSplitIt) {
 
 TEST(ListingReader, EveryLineTheTextFormPrintsReadsAsItsByte) {
   std::string text;
-  for (const SurfaceType& type : kSurfaceTypes) text += listingLine(type.number, type.number) + '\n';
+  for (const SurfaceType& type : kSurfaceTypes)
+    text += listingLine(type.number, type.number) + '\n';
   text += listingLine(15, 200) + '\n';
   Listing listing = read(text);
   ASSERT_EQ(listing.errorCount, 0);
@@ -68,12 +70,17 @@ const BadLine kBadLines[] = {
     {"5 wod", "unknown material 'wod'"},
     {"5 Ice", "unknown material 'Ice'"},
     {"5 water\x01", "unknown material 'water\\x01'"},
-    {"5 x\x9b" "2J\xc2\x9b" "1;1Hok\x7f", "unknown material 'x\\x9B2J\\xC2\\x9B1;1Hok\\x7F'"},
+    {"5 x\x9b"
+     "2J\xc2\x9b"
+     "1;1Hok\x7f",
+     "unknown material 'x\\x9B2J\\xC2\\x9B1;1Hok\\x7F'"},
     {"5 \xff\xc3(\xe2\x82ok\xc3\xa9", "unknown material '\\xFF\\xC3(\\xE2\\x82ok\xc3\xa9'"},
     {std::to_string(kTileCount) + " ice",
      "tile " + std::to_string(kTileCount) + " is outside 0-" + kLastTile},
     {"99999999999999999999999 ice", "tile 99999999999999999999999 is outside 0-" + kLastTile},
-    {"\xEF\xBB\xBF" "5 ice", "expected a tile number, found '\\xEF\\xBB\\xBF5'"},
+    {"\xEF\xBB\xBF"
+     "5 ice",
+     "expected a tile number, found '\\xEF\\xBB\\xBF5'"},
     {"ice 5", "expected a tile number, found 'ice'"},
     {"5", "no material after the tile"},
     {"5 byte", "no number after 'byte'"},
@@ -117,7 +124,8 @@ TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
   const std::string atTheLimit = "1 ice" + std::string(kLongestListingLine - 5, ' ');
   const std::string overTheLimit = atTheLimit + ' ';
   const std::string text = "\xEF\xBB\xBF" + atTheLimit + "\r\n2 ice\r\n" + overTheLimit +
-                           "\r\n\xEF\xBB\xBF" "3 ice\r\n4 ice\r";
+                           "\r\n\xEF\xBB\xBF"
+                           "3 ice\r\n4 ice\r";
   for (std::size_t blockSize : {std::size_t{1}, std::size_t{4096}}) {
     SCOPED_TRACE(blockSize);
     Listing listing = read(text, blockSize);
@@ -195,8 +203,8 @@ const std::string kAtTheLimit = "1 ice" + std::string(kLongestListingLine - 5, '
 // surrogate pairs.
 const std::string kGoodListing = "# tiles \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\r\n0 stone\r\n" +
                                  kAtTheLimit + "\r\n\r\n7 byte 200";
-const std::string kBadListing = "0 stone\r\n5 wod\r\n" + kAtTheLimit + " \r\n" +
-                                "# \xF0\x9F\x98\x80\n6 \xC3\xA9\n7 ice";
+const std::string kBadListing =
+    "0 stone\r\n5 wod\r\n" + kAtTheLimit + " \r\n" + "# \xF0\x9F\x98\x80\n6 \xC3\xA9\n7 ice";
 
 TEST(ListingReader, ReadsUtf8AndMarkedUtf16AlikeWhereverTheBlocksSplitThem) {
   const std::vector<std::pair<std::int64_t, std::string>> expectedErrors = {
@@ -247,12 +255,14 @@ struct BrokenUtf16 {
 const char* const kUnpaired = "a UTF-16 surrogate without its pair";
 
 const BrokenUtf16 kBrokenUtf16[] = {
-    {"cut in the middle of a unit", unmarked("0 stone\r\n1 ice\r\n", Encoding::Utf16LittleEndian) + "2",
-     3, "an odd byte at the end: UTF-16 comes in pairs of bytes"},
-    {"cut in the last line's middle", unmarked("0 stone\r\n1 ic", Encoding::Utf16LittleEndian) + "e",
-     2, "an odd byte at the end: UTF-16 comes in pairs of bytes"},
-    {"a first half at the end", unmarked("0 stone\n1 ice ", Encoding::Utf16LittleEndian) + "\x3D\xD8",
-     2, kUnpaired},
+    {"cut in the middle of a unit",
+     unmarked("0 stone\r\n1 ice\r\n", Encoding::Utf16LittleEndian) + "2", 3,
+     "an odd byte at the end: UTF-16 comes in pairs of bytes"},
+    {"cut in the last line's middle",
+     unmarked("0 stone\r\n1 ic", Encoding::Utf16LittleEndian) + "e", 2,
+     "an odd byte at the end: UTF-16 comes in pairs of bytes"},
+    {"a first half at the end",
+     unmarked("0 stone\n1 ice ", Encoding::Utf16LittleEndian) + "\x3D\xD8", 2, kUnpaired},
     {"a first half before the line end",
      unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) + "\x3D\xD8" +
          unmarked("\n1 ice\n", Encoding::Utf16LittleEndian),
@@ -262,7 +272,8 @@ const BrokenUtf16 kBrokenUtf16[] = {
          unmarked("x\n1 ice\n", Encoding::Utf16LittleEndian),
      2, kUnpaired},
     {"two first halves",
-     unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) + std::string("\x3D\xD8\x3D\xD8\x00\xDE", 6) +
+     unmarked("0 stone\n# ", Encoding::Utf16LittleEndian) +
+         std::string("\x3D\xD8\x3D\xD8\x00\xDE", 6) +
          unmarked("\n1 ice\n", Encoding::Utf16LittleEndian),
      2, kUnpaired},
 };

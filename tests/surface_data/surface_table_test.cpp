@@ -317,14 +317,11 @@ struct ExpectedType {
 };
 
 constexpr ExpectedType kExpectedTypes[kSurfaceTypeCount] = {
-    {"----- ", '`', '~', "none"},   {"stone ", '1', '1', "stone"},
-    {"metal ", '2', '2', "metal"},  {"wood  ", '3', '3', "wood"},
-    {"flesh ", '4', '4', "flesh"},  {"water ", '5', '5', "water"},
-    {"dirt  ", '6', '6', "dirt"},   {"clay  ", '7', '7', "clay"},
-    {"snow  ", '8', '8', "snow"},   {"ice   ", '9', '9', "ice"},
-    {"leaves", '0', '0', "leaves"}, {"cloth ", '-', '-', "cloth"},
-    {"plant ", '=', '+', "plant"},  {"goo   ", '[', '{', "goo"},
-    {"lava  ", ']', '}', "lava"},
+    {"----- ", '`', '~', "none"},  {"stone ", '1', '1', "stone"},  {"metal ", '2', '2', "metal"},
+    {"wood  ", '3', '3', "wood"},  {"flesh ", '4', '4', "flesh"},  {"water ", '5', '5', "water"},
+    {"dirt  ", '6', '6', "dirt"},  {"clay  ", '7', '7', "clay"},   {"snow  ", '8', '8', "snow"},
+    {"ice   ", '9', '9', "ice"},   {"leaves", '0', '0', "leaves"}, {"cloth ", '-', '-', "cloth"},
+    {"plant ", '=', '+', "plant"}, {"goo   ", '[', '{', "goo"},    {"lava  ", ']', '}', "lava"},
 };
 
 TEST(SurfaceTypes, EachMaterialHasItsSixCharacterLabelKeyAndHelpKey) {

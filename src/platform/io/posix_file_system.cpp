@@ -32,8 +32,8 @@ SystemResult lookUp(int directory, const char* name, int flags, FileIdentity& id
   SystemResult result = withoutInterruption(
       [&] { return ::statx(directory, name, flags, kIdentityFields, &status); });
   if (result.error != 0) return result;
-  identity = {(std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor,
-              status.stx_ino, S_ISREG(status.stx_mode)};
+  identity = {(std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor, status.stx_ino,
+              S_ISREG(status.stx_mode)};
   return result;
 }
 
@@ -52,8 +52,8 @@ SystemResult settle(int handle, FileIdentity& opened) {
 // Opened without waiting: a FIFO with no partner, or a device, would otherwise hold the
 // program in the open, out of reach of its signals.
 SystemResult PosixFileSystem::open(const char* name, AccessLevel access, FileIdentity& opened) {
-  SystemResult result = withoutInterruption(
-      [&] { return ::open(name, openFlags(access) | O_NONBLOCK | O_CLOEXEC); });
+  SystemResult result =
+      withoutInterruption([&] { return ::open(name, openFlags(access) | O_NONBLOCK | O_CLOEXEC); });
   if (result.error != 0) return result;
   SystemResult settled = settle(result.value, opened);
   if (settled.error == 0) return result;

@@ -40,7 +40,7 @@ struct SessionState {
   termios raw{};
   TerminalModeBytes bytes;
   // By signal number, for those in `handled`.
-  struct sigaction previous[NSIG]{};
+  struct sigaction previous[NSIG] {};
   sigset_t handled{};
   // Those of `handled` that end the program.
   sigset_t terminating{};
@@ -172,8 +172,7 @@ void install(int signalNumber, const struct sigaction& action) {
 }
 
 // `held`: what the handler holds back while it runs; nothing when null.
-void handle(int signalNumber, void (*handler)(int), int flags = 0,
-            const sigset_t* held = nullptr) {
+void handle(int signalNumber, void (*handler)(int), int flags = 0, const sigset_t* held = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
@@ -246,8 +245,7 @@ termios rawModeOf(termios settings) {
 
 TerminalSession::TerminalSession() {
   if (int error = signal_wait::openWakeups(); error != 0) {
-    throw StartFailure(std::string("cannot make the signal wake-up pipe: ") +
-                       std::strerror(error));
+    throw StartFailure(std::string("cannot make the signal wake-up pipe: ") + std::strerror(error));
   }
   state.redrawRequested = false;
   installHandlers();

@@ -73,9 +73,12 @@ std::optional<C1Introducer> c1Introducer(std::string_view bytes) {
   std::size_t at = byteAt(bytes, 0) == 0xC2 ? 1 : 0;
   if (at == bytes.size()) return std::nullopt;
   switch (byteAt(bytes, at)) {
-    case 0x9B: return C1Introducer{at + 1, '['};
-    case 0x8F: return C1Introducer{at + 1, 'O'};
-    default: return std::nullopt;
+    case 0x9B:
+      return C1Introducer{at + 1, '['};
+    case 0x8F:
+      return C1Introducer{at + 1, 'O'};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -152,11 +155,16 @@ KeyEvent plainKey(std::uint8_t byte, std::uint8_t eraseCharacter) {
   if (byte == 0) return {0, scan_code::typingKey('2')};  // Ctrl+2
   if (byte == eraseCharacter || byte == 8) return {8, scan_code::kBackspaceKey};
   switch (byte) {
-    case 9: return {9, scan_code::kTabKey};
-    case 13: return {13, scan_code::kEnterKey};
-    case 27: return kEscapeKey;
-    case 127: return {127, scan_code::kBackspaceKey};  // Ctrl+Backspace
-    default: break;
+    case 9:
+      return {9, scan_code::kTabKey};
+    case 13:
+      return {13, scan_code::kEnterKey};
+    case 27:
+      return kEscapeKey;
+    case 127:
+      return {127, scan_code::kBackspaceKey};  // Ctrl+Backspace
+    default:
+      break;
   }
   if (byte <= 26) return {byte, scan_code::letterKey(static_cast<char>('a' + byte - 1))};
   return {byte, scan_code::typingKey(static_cast<char>(byte))};

@@ -41,9 +41,9 @@ void addCursorKeys(KeyTableBuilder& table) {
     char final;
     PcKey key;
   };
-  for (LetterKey letter : {LetterKey{'A', kUp}, LetterKey{'B', kDown}, LetterKey{'C', kRight},
-                           LetterKey{'D', kLeft}, LetterKey{'E', kKeypadCenter},
-                           LetterKey{'F', kEnd}, LetterKey{'H', kHome}}) {
+  for (LetterKey letter :
+       {LetterKey{'A', kUp}, LetterKey{'B', kDown}, LetterKey{'C', kRight}, LetterKey{'D', kLeft},
+        LetterKey{'E', kKeypadCenter}, LetterKey{'F', kEnd}, LetterKey{'H', kHome}}) {
     table.add(kCsi + letter.final, extended(letter.key.plain));
     table.add(kSs3 + letter.final, extended(letter.key.plain));
     addModified(table, kCsi + '1', letter.final, letter.key);
@@ -57,12 +57,26 @@ void addTildeKeys(KeyTableBuilder& table) {
     int number;
     PcKey key;
   };
-  const TildeKey keys[] = {
-      {1, kHome},          {2, kInsert},         {3, kDelete},         {4, kEnd},
-      {5, kPageUp},        {6, kPageDown},       {7, kHome},           {8, kEnd},
-      {11, functionKey(1)}, {12, functionKey(2)}, {13, functionKey(3)}, {14, functionKey(4)},
-      {15, functionKey(5)}, {17, functionKey(6)}, {18, functionKey(7)}, {19, functionKey(8)},
-      {20, functionKey(9)}, {21, functionKey(10)}, {23, functionKey(11)}, {24, functionKey(12)}};
+  const TildeKey keys[] = {{1, kHome},
+                           {2, kInsert},
+                           {3, kDelete},
+                           {4, kEnd},
+                           {5, kPageUp},
+                           {6, kPageDown},
+                           {7, kHome},
+                           {8, kEnd},
+                           {11, functionKey(1)},
+                           {12, functionKey(2)},
+                           {13, functionKey(3)},
+                           {14, functionKey(4)},
+                           {15, functionKey(5)},
+                           {17, functionKey(6)},
+                           {18, functionKey(7)},
+                           {19, functionKey(8)},
+                           {20, functionKey(9)},
+                           {21, functionKey(10)},
+                           {23, functionKey(11)},
+                           {24, functionKey(12)}};
   for (const TildeKey& tilde : keys) {
     std::string prefix = kCsi + std::to_string(tilde.number);
     table.add(prefix + '~', extended(tilde.key.plain));
@@ -134,12 +148,12 @@ void addTerminfoKeys(KeyTableBuilder& table, KeyStringLookup lookup) {
     const char* name;
     std::uint8_t code;
   };
-  for (Named key : {Named{"kcuu1", kUp.plain}, Named{"kcud1", kDown.plain},
-                    Named{"kcub1", kLeft.plain}, Named{"kcuf1", kRight.plain},
-                    Named{"khome", kHome.plain}, Named{"kend", kEnd.plain},
-                    Named{"kpp", kPageUp.plain}, Named{"knp", kPageDown.plain},
-                    Named{"kich1", kInsert.plain}, Named{"kdch1", kDelete.plain},
-                    Named{"kb2", kKeypadCenter.plain}, Named{"kcbt", kShiftTab}}) {
+  for (Named key :
+       {Named{"kcuu1", kUp.plain}, Named{"kcud1", kDown.plain}, Named{"kcub1", kLeft.plain},
+        Named{"kcuf1", kRight.plain}, Named{"khome", kHome.plain}, Named{"kend", kEnd.plain},
+        Named{"kpp", kPageUp.plain}, Named{"knp", kPageDown.plain}, Named{"kich1", kInsert.plain},
+        Named{"kdch1", kDelete.plain}, Named{"kb2", kKeypadCenter.plain},
+        Named{"kcbt", kShiftTab}}) {
     addTerminfoString(table, lookup, key.name, key.code);
   }
   for (int number = 1; number <= 12; ++number) {
@@ -179,8 +193,8 @@ KeyTable::KeyTable() {
 }
 
 void KeyTable::append(std::string_view bytes, KeyEvent key) {
-  entries_.push_back({static_cast<std::uint32_t>(text_.size()),
-                      static_cast<std::uint16_t>(bytes.size()), key});
+  entries_.push_back(
+      {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(bytes.size()), key});
   text_ += bytes;
 }
 

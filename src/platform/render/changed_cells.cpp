@@ -5,8 +5,8 @@ void ChangedCells::find(const CellBuffer& cells, const CellBuffer& shown, bool e
   counts_.fill(0);
   for (int cell = 0; cell < kCells; ++cell) {
     const int offset = cell * 2;
-    pending_[cell] =
-        everyCell || shown[offset] != cells[offset] || shown[offset + 1] != cells[offset + 1];
+    pending_[cell] = everyCell || shown[offset] != cells[offset] ||
+                     shown[offset + 1] != cells[offset + 1];
     if (!pending_[cell]) continue;
     const std::uint8_t attribute = cells[offset + 1];
     if (counts_[attribute]++ == 0) attributes_[attributeCount_++] = attribute;

@@ -5,9 +5,10 @@
 namespace {
 
 // Codes 0-31: 0 shows as a blank, the others as the symbols the PC font draws for them.
-constexpr std::array<std::string_view, 32> kControlGlyphs{
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+constexpr std::array<std::string_view, 32> kControlGlyphs{" ", "☺", "☻", "♥", "♦", "♣", "♠", "•",
+                                                          "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+                                                          "►", "◄", "↕", "‼", "¶", "§", "▬", "↨",
+                                                          "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
 
 constexpr std::string_view kDeleteGlyph = "⌂";
 

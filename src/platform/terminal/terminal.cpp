@@ -75,12 +75,12 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (described && terminfoString("cup") == nullptr) {
     throw UnusableTerminal("TERM=" + printableText(term) + " cannot move the cursor");
   }
-  const std::optional<BuiltInTerminal> builtIn =
-      described ? std::nullopt : builtInTerminal(term);
+  const std::optional<BuiltInTerminal> builtIn = described ? std::nullopt : builtInTerminal(term);
   if (!described && !builtIn) throw UnusableTerminal(missingEntryRefusal(term));
-  terminal->capabilities_ = {
-      colourModeOf(described ? terminfoNumber("colors") : builtIn->colours), glyphModeOfLocale(),
-      buildTerminalSequences(described ? terminfoOrXtermCapability : builtIn->capabilities)};
+  terminal->capabilities_ = {colourModeOf(described ? terminfoNumber("colors") : builtIn->colours),
+                             glyphModeOfLocale(),
+                             buildTerminalSequences(described ? terminfoOrXtermCapability
+                                                              : builtIn->capabilities)};
   return terminal;
 }
 
@@ -104,8 +104,8 @@ WindowSize Terminal::windowSize() const {
 TerminalModeBytes Terminal::modeBytes() const {
   const TerminalSequences& sequences = capabilities_.sequences;
   TerminalModeBytes bytes{sequences.autowrapOff,
-                          sequences.resetAttributes + sequences.autowrapOn +
-                              sequences.showCursor + sequences.defaultCursorShape,
+                          sequences.resetAttributes + sequences.autowrapOn + sequences.showCursor +
+                              sequences.defaultCursorShape,
                           {}};
   sequences.cursorAddresses.appendTo(bytes.belowScreen, kScreenRows - 1, 0);
   bytes.belowScreen += "\r\n";

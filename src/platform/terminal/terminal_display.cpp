@@ -46,8 +46,7 @@ void TerminalDisplay::showSmallWindowNotice(const WindowSize& size) {
   std::array<std::array<char, kLongestNoticeLine + 1>, kNoticeRows> lines;
   std::snprintf(lines[0].data(), lines[0].size(), "surface needs a window of at least %d x %d;",
                 kScreenColumns, kScreenRows);
-  std::snprintf(lines[1].data(), lines[1].size(), "this one is %d x %d.", size.columns,
-                size.rows);
+  std::snprintf(lines[1].data(), lines[1].size(), "this one is %d x %d.", size.columns, size.rows);
   const TerminalSequences& sequences = terminal_.capabilities().sequences;
   notice_ = sequences.resetAttributes;
   notice_ += sequences.clearScreen;

@@ -26,12 +26,18 @@ enum class ChildStep : int { Session, Terminal, Directory, Redirection, Privileg
 
 const char* describe(ChildStep step) {
   switch (step) {
-    case ChildStep::Session: return "setsid";
-    case ChildStep::Terminal: return "attaching the terminal";
-    case ChildStep::Directory: return "chdir";
-    case ChildStep::Redirection: return "opening a redirection file";
-    case ChildStep::Privileges: return "dropping privileges";
-    case ChildStep::Exec: return "execve";
+    case ChildStep::Session:
+      return "setsid";
+    case ChildStep::Terminal:
+      return "attaching the terminal";
+    case ChildStep::Directory:
+      return "chdir";
+    case ChildStep::Redirection:
+      return "opening a redirection file";
+    case ChildStep::Privileges:
+      return "dropping privileges";
+    case ChildStep::Exec:
+      return "execve";
   }
   return "?";
 }

@@ -63,7 +63,6 @@ struct TerminalCallbacks {
     }
     return 1;
   }
-
 };
 
 namespace {
@@ -157,8 +156,7 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::sendUnread(std::string_view bytes) { writeReply(bytes); }
 
-std::optional<ProcessEnd> PtySession::floodUntilExit(std::string_view keys,
-                                                     milliseconds timeout) {
+std::optional<ProcessEnd> PtySession::floodUntilExit(std::string_view keys, milliseconds timeout) {
   std::string flood(keys);
   while (flood.size() < 4096) flood += keys;
   std::size_t offset = 0;  // into `keys`: a write that ends inside a key goes on from there
@@ -242,8 +240,7 @@ bool PtySession::waitForQuiet(milliseconds quiet, milliseconds timeout) {
   }
 }
 
-bool PtySession::waitForText(int row, int column, std::string_view expected,
-                             milliseconds timeout) {
+bool PtySession::waitForText(int row, int column, std::string_view expected, milliseconds timeout) {
   const int length = codePointCount(expected);
   return waitUntil([&] { return text(row, column, length) == expected; }, timeout);
 }

@@ -41,9 +41,8 @@ std::string screenDifferences(const PtySession& session, const ExpectedScreen& e
         continue;
       }
       if (++found > limit) continue;
-      report += "row " + std::to_string(row) + " column " + std::to_string(column) +
-                ": expected " + describeCell(static_cast<unsigned char>(wantedCharacter),
-                                             wantedAttribute) +
+      report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": expected " +
+                describeCell(static_cast<unsigned char>(wantedCharacter), wantedAttribute) +
                 ", shown " + describeCell(shownCharacter, shownAttribute) + "\n";
     }
   }

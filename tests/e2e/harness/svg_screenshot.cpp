@@ -29,8 +29,7 @@ std::vector<ShownCell> shownRow(const PtySession& session, int row) {
   std::vector<ShownCell> cells;
   for (int column = 1; column <= session.columns(); ++column) {
     const ScreenCell cell = session.cell(row, column);
-    cells.push_back({session.text(row, column, 1),
-                     cell.reverse ? cell.background : cell.foreground,
+    cells.push_back({session.text(row, column, 1), cell.reverse ? cell.background : cell.foreground,
                      cell.reverse ? cell.foreground : cell.background, cell.bold});
   }
   return cells;
@@ -40,12 +39,23 @@ std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -77,8 +87,8 @@ void addTexts(std::ostream& svg, const std::vector<ShownCell>& cells, int y) {
     for (std::size_t index = first; index < end; ++index) text += cells[index].text;
     svg << "<text x=\"" << first * kCellWidth << "\" y=\"" << y + kBaseline << "\" fill=\""
         << cells[first].foreground << "\"" << (cells[first].bold ? " font-weight=\"bold\"" : "")
-        << " textLength=\"" << (end - first) * kCellWidth
-        << "\" lengthAdjust=\"spacingAndGlyphs\">" << escaped(text) << "</text>\n";
+        << " textLength=\"" << (end - first) * kCellWidth << "\" lengthAdjust=\"spacingAndGlyphs\">"
+        << escaped(text) << "</text>\n";
     first = end;
   }
 }
@@ -89,8 +99,8 @@ std::string svgScreenshot(const PtySession& session) {
   const int width = session.columns() * kCellWidth;
   const int height = session.rows() * kCellHeight;
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-      << height << "\" viewBox=\"0 0 " << width << ' ' << height
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << ' ' << height
       << "\" font-family=\"monospace\" font-size=\"" << kFontSize << "\">\n";
   std::vector<std::vector<ShownCell>> rows;
   for (int row = 1; row <= session.rows(); ++row) rows.push_back(shownRow(session, row));

@@ -74,86 +74,193 @@ struct DecodingCase {
 const std::vector<DecodingCase>& decodingCases() {
   static const std::vector<DecodingCase> cases = {
       // The cursor block, in CSI and SS3 forms.
-      {esc("[A"), {extended(0x48)}}, {esc("OA"), {extended(0x48)}},
-      {esc("[B"), {extended(0x50)}}, {esc("OB"), {extended(0x50)}},
-      {esc("[C"), {extended(0x4D)}}, {esc("OC"), {extended(0x4D)}},
-      {esc("[D"), {extended(0x4B)}}, {esc("OD"), {extended(0x4B)}},
-      {esc("[H"), {extended(0x47)}}, {esc("OH"), {extended(0x47)}},
-      {esc("[1~"), {extended(0x47)}}, {esc("[7~"), {extended(0x47)}},
-      {esc("[F"), {extended(0x4F)}}, {esc("OF"), {extended(0x4F)}},
-      {esc("[4~"), {extended(0x4F)}}, {esc("[8~"), {extended(0x4F)}},
-      {esc("[5~"), {extended(0x49)}}, {esc("[6~"), {extended(0x51)}},
-      {esc("[2~"), {extended(0x52)}}, {esc("[3~"), {extended(0x53)}},
-      {esc("[E"), {extended(0x4C)}}, {esc("OE"), {extended(0x4C)}}, {esc("[G"), {extended(0x4C)}},
+      {esc("[A"), {extended(0x48)}},
+      {esc("OA"), {extended(0x48)}},
+      {esc("[B"), {extended(0x50)}},
+      {esc("OB"), {extended(0x50)}},
+      {esc("[C"), {extended(0x4D)}},
+      {esc("OC"), {extended(0x4D)}},
+      {esc("[D"), {extended(0x4B)}},
+      {esc("OD"), {extended(0x4B)}},
+      {esc("[H"), {extended(0x47)}},
+      {esc("OH"), {extended(0x47)}},
+      {esc("[1~"), {extended(0x47)}},
+      {esc("[7~"), {extended(0x47)}},
+      {esc("[F"), {extended(0x4F)}},
+      {esc("OF"), {extended(0x4F)}},
+      {esc("[4~"), {extended(0x4F)}},
+      {esc("[8~"), {extended(0x4F)}},
+      {esc("[5~"), {extended(0x49)}},
+      {esc("[6~"), {extended(0x51)}},
+      {esc("[2~"), {extended(0x52)}},
+      {esc("[3~"), {extended(0x53)}},
+      {esc("[E"), {extended(0x4C)}},
+      {esc("OE"), {extended(0x4C)}},
+      {esc("[G"), {extended(0x4C)}},
       // Function keys: SS3, CSI n ~ and the Linux console's forms.
-      {esc("OP"), {extended(0x3B)}}, {esc("OQ"), {extended(0x3C)}},
-      {esc("OR"), {extended(0x3D)}}, {esc("OS"), {extended(0x3E)}},
-      {esc("[[A"), {extended(0x3B)}}, {esc("[[C"), {extended(0x3D)}},
+      {esc("OP"), {extended(0x3B)}},
+      {esc("OQ"), {extended(0x3C)}},
+      {esc("OR"), {extended(0x3D)}},
+      {esc("OS"), {extended(0x3E)}},
+      {esc("[[A"), {extended(0x3B)}},
+      {esc("[[C"), {extended(0x3D)}},
       {esc("[[E"), {extended(0x3F)}},
-      {esc("[11~"), {extended(0x3B)}}, {esc("[14~"), {extended(0x3E)}},
-      {esc("[15~"), {extended(0x3F)}}, {esc("[17~"), {extended(0x40)}},
-      {esc("[18~"), {extended(0x41)}}, {esc("[19~"), {extended(0x42)}},
-      {esc("[20~"), {extended(0x43)}}, {esc("[21~"), {extended(0x44)}},
-      {esc("[23~"), {extended(0x85)}}, {esc("[24~"), {extended(0x86)}},
+      {esc("[11~"), {extended(0x3B)}},
+      {esc("[14~"), {extended(0x3E)}},
+      {esc("[15~"), {extended(0x3F)}},
+      {esc("[17~"), {extended(0x40)}},
+      {esc("[18~"), {extended(0x41)}},
+      {esc("[19~"), {extended(0x42)}},
+      {esc("[20~"), {extended(0x43)}},
+      {esc("[21~"), {extended(0x44)}},
+      {esc("[23~"), {extended(0x85)}},
+      {esc("[24~"), {extended(0x86)}},
       // The modifier parameter: 2 Shift, 3 Alt, 5 Ctrl.
-      {esc("[1;5D"), {extended(0x73)}}, {esc("[1;5C"), {extended(0x74)}},
-      {esc("[1;5F"), {extended(0x75)}}, {esc("[1;5H"), {extended(0x77)}},
-      {esc("[5;5~"), {extended(0x84)}}, {esc("[6;5~"), {extended(0x76)}},
-      {esc("[1;2A"), {extended(0x48)}}, {esc("[1;2D"), {extended(0x4B)}},
-      {esc("[1;5A"), {extended(0x8D)}}, {esc("[1;3A"), {extended(0x98)}},
-      {esc("[3;5~"), {extended(0x93)}}, {esc("[2;3~"), {extended(0xA2)}},
-      {esc("[1;2P"), {extended(0x54)}}, {esc("[1;5P"), {extended(0x5E)}},
-      {esc("[1;3P"), {extended(0x68)}}, {esc("[1;2S"), {extended(0x57)}},
-      {esc("[15;2~"), {extended(0x58)}}, {esc("[21;2~"), {extended(0x5D)}},
-      {esc("[17;5~"), {extended(0x63)}}, {esc("[21;3~"), {extended(0x71)}},
-      {esc("[23;2~"), {extended(0x87)}}, {esc("[24;2~"), {extended(0x88)}},
-      {esc("[23;5~"), {extended(0x89)}}, {esc("[24;5~"), {extended(0x8A)}},
-      {esc("[23;3~"), {extended(0x8B)}}, {esc("[24;3~"), {extended(0x8C)}},
+      {esc("[1;5D"), {extended(0x73)}},
+      {esc("[1;5C"), {extended(0x74)}},
+      {esc("[1;5F"), {extended(0x75)}},
+      {esc("[1;5H"), {extended(0x77)}},
+      {esc("[5;5~"), {extended(0x84)}},
+      {esc("[6;5~"), {extended(0x76)}},
+      {esc("[1;2A"), {extended(0x48)}},
+      {esc("[1;2D"), {extended(0x4B)}},
+      {esc("[1;5A"), {extended(0x8D)}},
+      {esc("[1;3A"), {extended(0x98)}},
+      {esc("[3;5~"), {extended(0x93)}},
+      {esc("[2;3~"), {extended(0xA2)}},
+      {esc("[1;2P"), {extended(0x54)}},
+      {esc("[1;5P"), {extended(0x5E)}},
+      {esc("[1;3P"), {extended(0x68)}},
+      {esc("[1;2S"), {extended(0x57)}},
+      {esc("[15;2~"), {extended(0x58)}},
+      {esc("[21;2~"), {extended(0x5D)}},
+      {esc("[17;5~"), {extended(0x63)}},
+      {esc("[21;3~"), {extended(0x71)}},
+      {esc("[23;2~"), {extended(0x87)}},
+      {esc("[24;2~"), {extended(0x88)}},
+      {esc("[23;5~"), {extended(0x89)}},
+      {esc("[24;5~"), {extended(0x8A)}},
+      {esc("[23;3~"), {extended(0x8B)}},
+      {esc("[24;3~"), {extended(0x8C)}},
       {esc("[Z"), {extended(0x0F)}},
       // Escape then a key: Alt with it.
-      {esc("a"), {extended(0x1E)}}, {esc("q"), {extended(0x10)}}, {esc("p"), {extended(0x19)}},
-      {esc("l"), {extended(0x26)}}, {esc("z"), {extended(0x2C)}}, {esc("m"), {extended(0x32)}},
-      {esc("Q"), {extended(0x10)}}, {esc("1"), {extended(0x78)}}, {esc("9"), {extended(0x80)}},
-      {esc("0"), {extended(0x81)}}, {esc("-"), {extended(0x82)}}, {esc("="), {extended(0x83)}},
+      {esc("a"), {extended(0x1E)}},
+      {esc("q"), {extended(0x10)}},
+      {esc("p"), {extended(0x19)}},
+      {esc("l"), {extended(0x26)}},
+      {esc("z"), {extended(0x2C)}},
+      {esc("m"), {extended(0x32)}},
+      {esc("Q"), {extended(0x10)}},
+      {esc("1"), {extended(0x78)}},
+      {esc("9"), {extended(0x80)}},
+      {esc("0"), {extended(0x81)}},
+      {esc("-"), {extended(0x82)}},
+      {esc("="), {extended(0x83)}},
       {esc("\r"), {extended(0x1C)}},
       // The keypad in application mode.
-      {esc("OM"), {character(13, 0x1C)}}, {esc("Op"), {character('0')}},
+      {esc("OM"), {character(13, 0x1C)}},
+      {esc("Op"), {character('0')}},
       // Single bytes.
-      {"\x7f", {character(8, 0x0E)}}, {"\b", {character(8, 0x0E)}},
-      {"\r", {character(13, 0x1C)}}, {"\n", {character(10, 0x24)}},
-      {"\t", {character(9, 0x0F)}}, {"\x03", {character(3, 0x2E)}},
-      {"\x13", {character(19, 0x1F)}}, {"\x11", {character(17, 0x10)}},
-      {"\x1a", {character(26, 0x2C)}}, {"\x1c", {character(28)}}, {"\x1d", {character(29)}},
-      {std::string(1, '\0'), {extended(0x03)}}, {"a", {character('a', 0x1E)}},
-      {"A", {character('A', 0x1E)}}, {"5", {character('5', 0x06)}},
-      {" ", {character(' ', 0x39)}}, {"~", {character('~')}},
+      {"\x7f", {character(8, 0x0E)}},
+      {"\b", {character(8, 0x0E)}},
+      {"\r", {character(13, 0x1C)}},
+      {"\n", {character(10, 0x24)}},
+      {"\t", {character(9, 0x0F)}},
+      {"\x03", {character(3, 0x2E)}},
+      {"\x13", {character(19, 0x1F)}},
+      {"\x11", {character(17, 0x10)}},
+      {"\x1a", {character(26, 0x2C)}},
+      {"\x1c", {character(28)}},
+      {"\x1d", {character(29)}},
+      {std::string(1, '\0'), {extended(0x03)}},
+      {"a", {character('a', 0x1E)}},
+      {"A", {character('A', 0x1E)}},
+      {"5", {character('5', 0x06)}},
+      {" ", {character(' ', 0x39)}},
+      {"~", {character('~')}},
       // UTF-8: the code page 437 byte, or nothing.
-      {"é", {character(0x82)}}, {"ñ", {character(0xA4)}}, {"£", {character(0x9C)}},
-      {"ß", {character(0xE1)}}, {"░", {character(0xB0)}}, {"\u00A0", {character(0xFF)}},
-      {"€x", {character('x', 0x2D)}}, {"😀x", {character('x', 0x2D)}},
-      {"\xffx", {character('x', 0x2D)}}, {"\xc3(", {character('(')}},
-      {"\xc0\xafx", {character('x', 0x2D)}}, {"\x80x", {character('x', 0x2D)}},
-      {"\xed\xa0\x80x", {character('x', 0x2D)}}, {"\xe9t", {character('t', 0x14)}},
+      {"é", {character(0x82)}},
+      {"ñ", {character(0xA4)}},
+      {"£", {character(0x9C)}},
+      {"ß", {character(0xE1)}},
+      {"░", {character(0xB0)}},
+      {"\u00A0", {character(0xFF)}},
+      {"€x", {character('x', 0x2D)}},
+      {"😀x", {character('x', 0x2D)}},
+      {"\xffx", {character('x', 0x2D)}},
+      {"\xc3(", {character('(')}},
+      {"\xc0\xafx", {character('x', 0x2D)}},
+      {"\x80x", {character('x', 0x2D)}},
+      {"\xed\xa0\x80x", {character('x', 0x2D)}},
+      {"\xe9t", {character('t', 0x14)}},
       // C1 CSI and SS3, raw or UTF-8 encoded, as ESC [ and ESC O.
-      {"\x9b" "15~", {extended(0x3F)}}, {"\xc2\x9b" "15~", {extended(0x3F)}},
-      {"\x9b" "A", {extended(0x48)}}, {"\xc2\x9b" "1;5D", {extended(0x73)}},
-      {"\x8f" "P", {extended(0x3B)}}, {"\xc2\x8f" "S", {extended(0x3E)}},
-      {"\x9b" "[A", {extended(0x3B)}}, {"\x9b" "200~x", {character('x', 0x2D)}},
-      {"\xc2\x9b" "M !!x", {character('x', 0x2D)}}, {"\x8f" "zx", {character('x', 0x2D)}},
-      {"\x9b" "1;\x01", {character(1, 0x1E)}}, {esc("[1;") + "\x9b" "B", {extended(0x50)}},
+      {"\x9b"
+       "15~",
+       {extended(0x3F)}},
+      {"\xc2\x9b"
+       "15~",
+       {extended(0x3F)}},
+      {"\x9b"
+       "A",
+       {extended(0x48)}},
+      {"\xc2\x9b"
+       "1;5D",
+       {extended(0x73)}},
+      {"\x8f"
+       "P",
+       {extended(0x3B)}},
+      {"\xc2\x8f"
+       "S",
+       {extended(0x3E)}},
+      {"\x9b"
+       "[A",
+       {extended(0x3B)}},
+      {"\x9b"
+       "200~x",
+       {character('x', 0x2D)}},
+      {"\xc2\x9b"
+       "M !!x",
+       {character('x', 0x2D)}},
+      {"\x8f"
+       "zx",
+       {character('x', 0x2D)}},
+      {"\x9b"
+       "1;\x01",
+       {character(1, 0x1E)}},
+      {esc("[1;") + "\x9b"
+                    "B",
+       {extended(0x50)}},
       // Other high bytes as before: 9Bh within a character, C2h before another byte, ST.
-      {"\xe2\x9b\x84" "5", {character('5', 0x06)}}, {"\xc2\x9c" "5", {character('5', 0x06)}},
-      {"\x9c" "5", {character('5', 0x06)}}, {"\xc2" "5", {character('5', 0x06)}},
+      {"\xe2\x9b\x84"
+       "5",
+       {character('5', 0x06)}},
+      {"\xc2\x9c"
+       "5",
+       {character('5', 0x06)}},
+      {"\x9c"
+       "5",
+       {character('5', 0x06)}},
+      {"\xc2"
+       "5",
+       {character('5', 0x06)}},
       // Sequences without a key are swallowed whole.
-      {esc("[200~x"), {character('x', 0x2D)}}, {esc("[201~x"), {character('x', 0x2D)}},
-      {esc("[Ix"), {character('x', 0x2D)}}, {esc("[Ox"), {character('x', 0x2D)}},
-      {esc("[<0;10;5Mx"), {character('x', 0x2D)}}, {esc("[<0;10;5mx"), {character('x', 0x2D)}},
-      {esc("[M !!x"), {character('x', 0x2D)}}, {esc("[1;9Ax"), {character('x', 0x2D)}},
-      {esc("[1;6Cx"), {character('x', 0x2D)}}, {esc("[99~x"), {character('x', 0x2D)}},
-      {esc("Ozx"), {character('x', 0x2D)}}, {esc("[?1;2cx"), {character('x', 0x2D)}},
-      {esc("[[Zx"), {character('x', 0x2D)}}, {esc(esc("[Ax")), {character('x', 0x2D)}},
+      {esc("[200~x"), {character('x', 0x2D)}},
+      {esc("[201~x"), {character('x', 0x2D)}},
+      {esc("[Ix"), {character('x', 0x2D)}},
+      {esc("[Ox"), {character('x', 0x2D)}},
+      {esc("[<0;10;5Mx"), {character('x', 0x2D)}},
+      {esc("[<0;10;5mx"), {character('x', 0x2D)}},
+      {esc("[M !!x"), {character('x', 0x2D)}},
+      {esc("[1;9Ax"), {character('x', 0x2D)}},
+      {esc("[1;6Cx"), {character('x', 0x2D)}},
+      {esc("[99~x"), {character('x', 0x2D)}},
+      {esc("Ozx"), {character('x', 0x2D)}},
+      {esc("[?1;2cx"), {character('x', 0x2D)}},
+      {esc("[[Zx"), {character('x', 0x2D)}},
+      {esc(esc("[Ax")), {character('x', 0x2D)}},
       // A sequence broken off by a byte that cannot belong to it.
-      {esc("[1;\x01"), {character(1, 0x1E)}}, {esc("[1;") + esc("[B"), {extended(0x50)}},
+      {esc("[1;\x01"), {character(1, 0x1E)}},
+      {esc("[1;") + esc("[B"), {extended(0x50)}},
       // Keys in a row.
       {"ab" + esc("[A") + "c",
        {character('a', 0x1E), character('b', 0x30), extended(0x48), character('c', 0x2E)}},
@@ -181,18 +288,14 @@ TEST(KeyDecoder, DecodesEveryKnownFormAtOnceAndSplitAtEveryByte) {
 // Alt with a key that has a PC Alt code, with or without Shift: NUL and that code.
 TEST(KeyDecoder, AltCombinationsGiveTheirPcAltScanCodes) {
   const DecodingCase cases[] = {
-      {esc("]"), {extended(0x1B)}},  {esc("}"), {extended(0x1B)}},
-      {esc(";"), {extended(0x27)}},  {esc(":"), {extended(0x27)}},
-      {esc("'"), {extended(0x28)}},  {esc("\""), {extended(0x28)}},
-      {esc("`"), {extended(0x29)}},  {esc("~"), {extended(0x29)}},
-      {esc("\\"), {extended(0x2B)}}, {esc("|"), {extended(0x2B)}},
-      {esc(","), {extended(0x33)}},  {esc("<"), {extended(0x33)}},
-      {esc("."), {extended(0x34)}},  {esc(">"), {extended(0x34)}},
-      {esc("/"), {extended(0x35)}},  {esc("?"), {extended(0x35)}},
-      {esc("{"), {extended(0x1A)}},  {esc("!"), {extended(0x78)}},
-      {esc("+"), {extended(0x83)}},  {esc("\r"), {extended(0x1C)}},
-      {esc("\t"), {extended(0xA5)}}, {esc("\x7f"), {extended(0x0E)}},
-      {esc("\b"), {extended(0x0E)}},
+      {esc("]"), {extended(0x1B)}},    {esc("}"), {extended(0x1B)}},  {esc(";"), {extended(0x27)}},
+      {esc(":"), {extended(0x27)}},    {esc("'"), {extended(0x28)}},  {esc("\""), {extended(0x28)}},
+      {esc("`"), {extended(0x29)}},    {esc("~"), {extended(0x29)}},  {esc("\\"), {extended(0x2B)}},
+      {esc("|"), {extended(0x2B)}},    {esc(","), {extended(0x33)}},  {esc("<"), {extended(0x33)}},
+      {esc("."), {extended(0x34)}},    {esc(">"), {extended(0x34)}},  {esc("/"), {extended(0x35)}},
+      {esc("?"), {extended(0x35)}},    {esc("{"), {extended(0x1A)}},  {esc("!"), {extended(0x78)}},
+      {esc("+"), {extended(0x83)}},    {esc("\r"), {extended(0x1C)}}, {esc("\t"), {extended(0xA5)}},
+      {esc("\x7f"), {extended(0x0E)}}, {esc("\b"), {extended(0x0E)}},
   };
   for (const DecodingCase& altCase : cases) {
     SCOPED_TRACE(testing::PrintToString(altCase.bytes));
@@ -224,8 +327,8 @@ TEST(KeyDecoder, ReadBoundaryAnywhereWithTimePassingDecodesTheSame) {
     SCOPED_TRACE("split at " + std::to_string(split));
     KeyDecoder decoder = xtermDecoder();
     std::vector<KeyEvent> keys;
-    for (std::string_view part : {std::string_view(stream).substr(0, split),
-                                  std::string_view(stream).substr(split)}) {
+    for (std::string_view part :
+         {std::string_view(stream).substr(0, split), std::string_view(stream).substr(split)}) {
       decoder.feed(part);
       while (auto key = decoder.next()) keys.push_back(*key);
     }
@@ -293,8 +396,7 @@ TEST(KeyDecoder, BegunSequenceWaitsLongerThenIsDroppedWhole) {
     EXPECT_EQ(nextAt(decoder, kStart + kSequenceWait), std::nullopt);
     EXPECT_EQ(decoder.deadline(), std::nullopt);
     feedAt(decoder, "\x91x", kStart + kSequenceWait);  // a continuation byte alone is invalid
-    EXPECT_EQ(drain(decoder, kStart + kSequenceWait),
-              std::vector<KeyEvent>{character('x', 0x2D)});
+    EXPECT_EQ(drain(decoder, kStart + kSequenceWait), std::vector<KeyEvent>{character('x', 0x2D)});
   }
 }
 
@@ -472,7 +574,11 @@ TEST(KeyDecoder, SequenceStalledPastTheWaitIsDroppedWithItsLateRest) {
 // afresh, and 9Bh then begins a sequence of its own.
 TEST(KeyDecoder, C2StalledBeforeTheC1IntroducerIsDroppedAlone) {
   for (Clock::duration gap : {KeyDecoder::sequenceWait, 100 * KeyDecoder::sequenceWait}) {
-    EXPECT_EQ(keysOfSplit("\xc2", "\x9b" "6~", gap), std::vector<KeyEvent>{extended(0x51)});
+    EXPECT_EQ(keysOfSplit("\xc2",
+                          "\x9b"
+                          "6~",
+                          gap),
+              std::vector<KeyEvent>{extended(0x51)});
   }
 }
 
@@ -510,7 +616,8 @@ TEST(KeyDecoder, LateRestOfAStalledSequenceEndsAtItsFinalByteOrAtAKey) {
   feedAt(decoder, esc("[2;"), kStart);
   EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{});
   feedAt(decoder, "5\r5", late);
-  EXPECT_EQ(drain(decoder, late), (std::vector<KeyEvent>{character(13, 0x1C), character('5', 0x06)}));
+  EXPECT_EQ(drain(decoder, late),
+            (std::vector<KeyEvent>{character(13, 0x1C), character('5', 0x06)}));
 
   feedAt(decoder, esc("O"), kStart);
   EXPECT_EQ(drain(decoder, late), std::vector<KeyEvent>{extended(0x18)});

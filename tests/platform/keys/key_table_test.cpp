@@ -36,11 +36,17 @@ std::vector<std::tuple<std::string, int, int>> bindingsOf(const KeyTable& table)
 // A VT52 sends ESC A for Up and ESC P for F1, which the xterm forms take for Alt+A and Alt+P.
 TEST(TerminalKeyTable, TerminfoKeyStringsComeBeforeTheXtermForms) {
   const KeyTable xterm = xtermKeyTable();
-  EXPECT_EQ(decodeWith(xterm, "\x1b" "A"), (KeyEvent{0, 0x1E}));
+  EXPECT_EQ(decodeWith(xterm,
+                       "\x1b"
+                       "A"),
+            (KeyEvent{0, 0x1E}));
   LoadedTerminfo vt52("vt52");
   ASSERT_TRUE(vt52.loaded());
   const KeyTable table = terminalKeyTable(terminfoString);
-  EXPECT_EQ(decodeWith(table, "\x1b" "A"), (KeyEvent{0, 0x48}));
+  EXPECT_EQ(decodeWith(table,
+                       "\x1b"
+                       "A"),
+            (KeyEvent{0, 0x48}));
   EXPECT_EQ(decodeWith(table, "\x1bP"), (KeyEvent{0, 0x3B}));
   EXPECT_EQ(decodeWith(table, "\x1b?r"), (KeyEvent{0, 0x4C}));
   // The xterm forms stay.
@@ -68,9 +74,8 @@ TEST_P(InstalledEntryKeyTable, EachSequenceOnceAndEveryXtermFormThere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, InstalledEntryKeyTable,
-    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
+INSTANTIATE_TEST_SUITE_P(Entries, InstalledEntryKeyTable, ::testing::ValuesIn(kInstalledEntries),
+                         entryCaseName<::testing::TestParamInfo<const char*>>);
 
 TEST(TerminalKeyTable, WithoutTerminfoIsTheXtermForms) {
   TERMINAL* loaded = set_curterm(nullptr);

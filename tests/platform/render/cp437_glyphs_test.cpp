@@ -37,9 +37,9 @@ TEST(Cp437GlyphsTest, CodesShowAsThePcGlyphs) {
       {0xFE, 0x25A0}, {0xFF, 0x00A0},
   };
   for (const GlyphCase& glyph : cases) {
-    EXPECT_EQ(
-        decodeSingleCodePoint(cp437Glyph(static_cast<std::uint8_t>(glyph.code), GlyphMode::Utf8)),
-        glyph.codePoint)
+    EXPECT_EQ(decodeSingleCodePoint(
+                  cp437Glyph(static_cast<std::uint8_t>(glyph.code), GlyphMode::Utf8)),
+              glyph.codePoint)
         << "code " << glyph.code;
   }
 }

@@ -313,8 +313,7 @@ class Emulator {
     const Colour foreground = colourOf(raw.fg);
     const Colour background = colourOf(raw.bg);
     return {raw.chars[0] == 0 ? U' ' : raw.chars[0], raw.attrs.reverse ? background : foreground,
-            raw.attrs.reverse ? foreground : background, raw.attrs.bold != 0,
-            raw.attrs.blink != 0};
+            raw.attrs.reverse ? foreground : background, raw.attrs.bold != 0, raw.attrs.blink != 0};
   }
 
   VTermPos cursor() const { return cursorPosition(terminal_.get()); }
@@ -368,8 +367,8 @@ class RendererOnEveryTerminal
   Look expectedLook(std::uint8_t character, std::uint8_t attribute, GlyphMode glyphs) const {
     const int foreground = attribute & 0x0F;
     return {cp437Character(character, glyphs), shownColour(foreground),
-            shownColour((attribute >> 4) & 0x07),
-            colours() == ColourMode::Ansi8 && foreground >= 8, (attribute & 0x80) != 0};
+            shownColour((attribute >> 4) & 0x07), colours() == ColourMode::Ansi8 && foreground >= 8,
+            (attribute & 0x80) != 0};
   }
 
   // The first cells that differ, and how.
@@ -378,8 +377,7 @@ class RendererOnEveryTerminal
     std::ostringstream out;
     int found = 0;
     for (int cell = 0; cell < kScreenRows * kScreenColumns && found < 5; ++cell) {
-      const Look expected =
-          expectedLook(frame.cells[cell * 2], frame.cells[cell * 2 + 1], glyphs);
+      const Look expected = expectedLook(frame.cells[cell * 2], frame.cells[cell * 2 + 1], glyphs);
       const Look shown = emulator.cell(cell / kScreenColumns, cell % kScreenColumns);
       if (shown == expected) continue;
       ++found;

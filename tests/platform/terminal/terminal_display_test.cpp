@@ -354,17 +354,17 @@ TEST_F(RendererOnPlainScreen, CursorMovesTakeTheShortestForm) {
     std::string_view bytes;
   };
   const CursorMove moves[] = {
-      {2, 70, 2, 5, "\x1b[5G"},      // shorter than "\e[65D"
+      {2, 70, 2, 5, "\x1b[5G"},  // shorter than "\e[65D"
       {2, 40, 2, 1, "\r"},
-      {2, 40, 2, 3, "\x1b[3G"},      // "\e[37D" and "\r\e[2C" are longer
-      {3, 5, 20, 5, "\x1b[17B"},     // as long as "\e[20d": the relative move
-      {20, 5, 3, 5, "\x1b[3d"},      // shorter than "\e[17A"
-      {5, 70, 4, 1, "\x1b[A\r"},     // the single step, shorter than "\e[1A"
-      {2, 40, 2, 39, "\b"},          // shorter than "\e[1D"
-      {3, 5, 4, 5, "\n"},            // the tty sends the line feed as it is: one row down
+      {2, 40, 2, 3, "\x1b[3G"},   // "\e[37D" and "\r\e[2C" are longer
+      {3, 5, 20, 5, "\x1b[17B"},  // as long as "\e[20d": the relative move
+      {20, 5, 3, 5, "\x1b[3d"},   // shorter than "\e[17A"
+      {5, 70, 4, 1, "\x1b[A\r"},  // the single step, shorter than "\e[1A"
+      {2, 40, 2, 39, "\b"},       // shorter than "\e[1D"
+      {3, 5, 4, 5, "\n"},         // the tty sends the line feed as it is: one row down
       {5, 70, 6, 1, "\n\r"},
       {11, 70, 12, 13, "\n\x1b[57D"},  // shorter than "\n\r\e[12C" and "\e[12;13H"
-      {20, 70, 3, 2, "\x1b[3;2H"},   // the parts together are longer
+      {20, 70, 3, 2, "\x1b[3;2H"},     // the parts together are longer
   };
   for (const CursorMove& move : moves) {
     renderer.render({cells.buffer, true, CursorShape::LowerHalf, move.fromRow, move.fromColumn});

@@ -105,9 +105,9 @@ TEST_P(EntrySequencesTest, EveryListIsTiparmsForEveryCount) {
   expectEveryListAsTiparmHasIt(loadedCapability, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InstalledEntries, EntrySequencesTest,
-    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
+INSTANTIATE_TEST_SUITE_P(InstalledEntries, EntrySequencesTest,
+                         ::testing::ValuesIn(kInstalledEntries),
+                         entryCaseName<::testing::TestParamInfo<const char*>>);
 
 TEST(EntrySequences, XtermFallbackIsTiparmsForEveryCount) {
   expectEveryListAsTiparmHasIt(xtermCapability, "xterm fallback");
@@ -116,13 +116,13 @@ TEST(EntrySequences, XtermFallbackIsTiparmsForEveryCount) {
 // Forms that are not fixed text around the count in decimal, or only for some counts.
 const char* otherForms(const char* name) {
   const std::string_view capability = name;
-  if (capability == "cuf") return "\x1b[%p1%03dC";                       // zero-padded
-  if (capability == "cub") return "\x1b[%p1%' '%+%cD";                   // character-coded
-  if (capability == "cuu") return "\x1b[%p1%{2}%+%dA";                   // two more than the count
-  if (capability == "cud") return "\x1b[%p1%p1%{10}%/%{1}%=%+%dB";       // one more in the teens
-  if (capability == "hpa") return "\x1b[%p1%{10}%/%d%p1%{10}%m%dG";      // tens, then units
-  if (capability == "vpa") return "\x1b[%p1%d%?%p1%{20}%=%t;1%;d";       // one row apart
-  if (capability == "ech") return "\x1b[%p1%d%?%p1%{30}%=%t;0%;X";       // one count apart
+  if (capability == "cuf") return "\x1b[%p1%03dC";                   // zero-padded
+  if (capability == "cub") return "\x1b[%p1%' '%+%cD";               // character-coded
+  if (capability == "cuu") return "\x1b[%p1%{2}%+%dA";               // two more than the count
+  if (capability == "cud") return "\x1b[%p1%p1%{10}%/%{1}%=%+%dB";   // one more in the teens
+  if (capability == "hpa") return "\x1b[%p1%{10}%/%d%p1%{10}%m%dG";  // tens, then units
+  if (capability == "vpa") return "\x1b[%p1%d%?%p1%{20}%=%t;1%;d";   // one row apart
+  if (capability == "ech") return "\x1b[%p1%d%?%p1%{30}%=%t;0%;X";   // one count apart
   if (capability == "rep") return "%p1%c\x1b[%p2%{1}%-%d%?%p2%{50}%>%tb%eB%;";  // two ways
   return xtermCapability(name);
 }

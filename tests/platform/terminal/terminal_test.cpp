@@ -101,7 +101,8 @@ int waitForChild(pid_t child) {
 }
 
 bool sameTerminal(int one, int other) {
-  struct stat first{}, second{};
+  struct stat first {
+  }, second{};
   return fstat(one, &first) == 0 && fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
@@ -113,8 +114,7 @@ bool isCooked(const termios& settings, const termios& original) {
 bool isRaw(const termios& settings) {
   return (settings.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 &&
          (settings.c_iflag & (IXON | ICRNL)) == 0 && (settings.c_oflag & OPOST) == 0 &&
-         settings.c_cc[VMIN] == 1 &&
-         settings.c_cc[VTIME] == 0;
+         settings.c_cc[VMIN] == 1 && settings.c_cc[VTIME] == 0;
 }
 
 void useXterm() {

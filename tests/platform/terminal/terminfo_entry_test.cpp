@@ -30,9 +30,9 @@ TEST_P(TerminfoEntryTest, EachKindReadsOnlyItsOwnCapabilities) {
   EXPECT_EQ(terminfoNumber("cols"), 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InstalledEntries, TerminfoEntryTest,
-    ::testing::ValuesIn(kInstalledEntries), entryCaseName<::testing::TestParamInfo<const char*>>);
+INSTANTIATE_TEST_SUITE_P(InstalledEntries, TerminfoEntryTest,
+                         ::testing::ValuesIn(kInstalledEntries),
+                         entryCaseName<::testing::TestParamInfo<const char*>>);
 
 // Extended flags, numbers and strings, and numbers beyond the short form.
 TEST(TerminfoEntry, ExtendedCapabilitiesAndLargeNumbers) {

@@ -52,8 +52,8 @@ ConsoleSession::ConsoleSession() {
     throw StartFailure("cannot make the wake-up event");
   }
   // A real handle: the pseudo-handle of GetCurrentThread would name the handler's thread.
-  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
-                       &mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0,
+                       FALSE, DUPLICATE_SAME_ACCESS)) {
     console_wait::closeWakeups();
     throw StartFailure("cannot name the main thread");
   }

@@ -8,8 +8,8 @@
 void HandleStream::write(std::string_view text) {
   while (!text.empty()) {
     DWORD written = 0;
-    const BOOL done = WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written,
-                                nullptr);
+    const BOOL done =
+        WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     if (done && written > 0) {
       text.remove_prefix(written);
       continue;
@@ -24,8 +24,8 @@ void HandleStream::write(std::string_view text) {
 // The system ends the process a few seconds after the console closed, whatever it waits on.
 void HandleStream::writeWhileEnding(std::string_view text) {
   DWORD written = 0;
-  while (!text.empty() && WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()),
-                                    &written, nullptr) &&
+  while (!text.empty() &&
+         WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
          written > 0) {
     text.remove_prefix(written);
   }

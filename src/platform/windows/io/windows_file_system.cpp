@@ -67,8 +67,8 @@ SystemResult WindowsFileSystem::open(const char* name, AccessLevel access, FileI
 
 // Opened for no access at all, which reaches directories too, only to be looked at.
 SystemResult WindowsFileSystem::identify(const char* name, FileIdentity& named) {
-  HANDLE handle = CreateFileA(name, 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(name, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return openFailure();
   SystemResult looked = identityOf(handle, named);
   CloseHandle(handle);

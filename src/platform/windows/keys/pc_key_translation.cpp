@@ -16,17 +16,28 @@ struct VirtualKey {
 // The keys whose PC codes depend on the modifier only, by their virtual key: the keypad's
 // twins with Num Lock off arrive with the same virtual keys.
 constexpr VirtualKey kCodedKeys[] = {
-    {VK_UP, scan_code::key::kUp},          {VK_DOWN, scan_code::key::kDown},
-    {VK_RIGHT, scan_code::key::kRight},    {VK_LEFT, scan_code::key::kLeft},
-    {VK_CLEAR, scan_code::key::kKeypadCenter}, {VK_HOME, scan_code::key::kHome},
-    {VK_END, scan_code::key::kEnd},        {VK_PRIOR, scan_code::key::kPageUp},
-    {VK_NEXT, scan_code::key::kPageDown},  {VK_INSERT, scan_code::key::kInsert},
-    {VK_DELETE, scan_code::key::kDelete},  {VK_F1, scan_code::key::functionKey(1)},
-    {VK_F2, scan_code::key::functionKey(2)},   {VK_F3, scan_code::key::functionKey(3)},
-    {VK_F4, scan_code::key::functionKey(4)},   {VK_F5, scan_code::key::functionKey(5)},
-    {VK_F6, scan_code::key::functionKey(6)},   {VK_F7, scan_code::key::functionKey(7)},
-    {VK_F8, scan_code::key::functionKey(8)},   {VK_F9, scan_code::key::functionKey(9)},
-    {VK_F10, scan_code::key::functionKey(10)}, {VK_F11, scan_code::key::functionKey(11)},
+    {VK_UP, scan_code::key::kUp},
+    {VK_DOWN, scan_code::key::kDown},
+    {VK_RIGHT, scan_code::key::kRight},
+    {VK_LEFT, scan_code::key::kLeft},
+    {VK_CLEAR, scan_code::key::kKeypadCenter},
+    {VK_HOME, scan_code::key::kHome},
+    {VK_END, scan_code::key::kEnd},
+    {VK_PRIOR, scan_code::key::kPageUp},
+    {VK_NEXT, scan_code::key::kPageDown},
+    {VK_INSERT, scan_code::key::kInsert},
+    {VK_DELETE, scan_code::key::kDelete},
+    {VK_F1, scan_code::key::functionKey(1)},
+    {VK_F2, scan_code::key::functionKey(2)},
+    {VK_F3, scan_code::key::functionKey(3)},
+    {VK_F4, scan_code::key::functionKey(4)},
+    {VK_F5, scan_code::key::functionKey(5)},
+    {VK_F6, scan_code::key::functionKey(6)},
+    {VK_F7, scan_code::key::functionKey(7)},
+    {VK_F8, scan_code::key::functionKey(8)},
+    {VK_F9, scan_code::key::functionKey(9)},
+    {VK_F10, scan_code::key::functionKey(10)},
+    {VK_F11, scan_code::key::functionKey(11)},
     {VK_F12, scan_code::key::functionKey(12)},
 };
 
@@ -39,8 +50,7 @@ Modifiers modifiersOf(DWORD state) {
   const bool rightAlt = state & RIGHT_ALT_PRESSED;
   // AltGr is reported as the left Ctrl with the right Alt: it types characters, it is not Alt.
   const bool altGr = leftCtrl && rightAlt;
-  return {(state & SHIFT_PRESSED) != 0,
-          !altGr && (leftCtrl || (state & RIGHT_CTRL_PRESSED)),
+  return {(state & SHIFT_PRESSED) != 0, !altGr && (leftCtrl || (state & RIGHT_CTRL_PRESSED)),
           !altGr && (rightAlt || (state & LEFT_ALT_PRESSED))};
 }
 

@@ -84,13 +84,13 @@ void ConsoleDisplay::placeCursor(const ScreenFrame& frame, const ConsoleWindow& 
                            static_cast<SHORT>(window.left + frame.cursorColumn - 1)};
   if (cursorKnown_ && wanted == cursor_) return;
   if (!cursorKnown_ || wanted.visible != cursor_.visible || wanted.shape != cursor_.shape) {
-    const CONSOLE_CURSOR_INFO shape{
-        wanted.shape == CursorShape::LowerHalf ? kLowerHalfSize : kBottomLineSize,
-        wanted.visible ? TRUE : FALSE};
+    const CONSOLE_CURSOR_INFO shape{wanted.shape == CursorShape::LowerHalf ? kLowerHalfSize
+                                                                           : kBottomLineSize,
+                                    wanted.visible ? TRUE : FALSE};
     SetConsoleCursorInfo(console_.output(), &shape);
   }
-  if (wanted.visible && (!cursorKnown_ || wanted.row != cursor_.row ||
-                         wanted.column != cursor_.column)) {
+  if (wanted.visible &&
+      (!cursorKnown_ || wanted.row != cursor_.row || wanted.column != cursor_.column)) {
     SetConsoleCursorPosition(console_.output(), COORD{wanted.column, wanted.row});
   }
   cursor_ = wanted;
@@ -105,11 +105,11 @@ void ConsoleDisplay::showSmallWindowNotice(const ConsoleWindow& window) {
     return;  // the notice for this size is up already
   }
   char lines[2][kScreenColumns + 1];
-  const int lengths[2] = {
-      std::snprintf(lines[0], sizeof lines[0], "surface needs a window of at least %d x %d;",
-                    kScreenColumns, kScreenRows),
-      std::snprintf(lines[1], sizeof lines[1], "this one is %d x %d.", window.columns,
-                    window.rows)};
+  const int lengths[2] = {std::snprintf(lines[0], sizeof lines[0],
+                                        "surface needs a window of at least %d x %d;",
+                                        kScreenColumns, kScreenRows),
+                          std::snprintf(lines[1], sizeof lines[1], "this one is %d x %d.",
+                                        window.columns, window.rows)};
   const int rows = std::min(window.rows, kScreenRows);
   const int columns = std::min(window.columns, kScreenColumns);
   for (int row = 0; row < rows; ++row) {

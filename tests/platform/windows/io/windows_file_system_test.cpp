@@ -49,9 +49,9 @@ bool makeReadOnly(const wchar_t* name) {
   return false;
 }
 
-#define SKIP_UNLESS_READ_ONLY(name)                                                  \
-  if (!makeReadOnly(name))                                                          \
-  GTEST_SKIP() << "a read-only file can be written here (Wine run as root): the "    \
+#define SKIP_UNLESS_READ_ONLY(name)                                               \
+  if (!makeReadOnly(name))                                                        \
+  GTEST_SKIP() << "a read-only file can be written here (Wine run as root): the " \
                   "refusal cannot be shown"
 
 class WindowsFileSystemTest : public ::testing::Test {

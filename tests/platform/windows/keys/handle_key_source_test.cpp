@@ -19,8 +19,8 @@ struct Pipe {
   }
   void write(std::string_view bytes) {
     DWORD written = 0;
-    ASSERT_TRUE(WriteFile(writing, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                          nullptr));
+    ASSERT_TRUE(
+        WriteFile(writing, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
     ASSERT_EQ(written, bytes.size());
   }
   void closeWriting() {
