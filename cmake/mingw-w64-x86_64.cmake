@@ -12,8 +12,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 find_program(SURFACE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 # Wine in a prefix of the build's own, so that the tests touch no one's ~/.wine, and without
-# its debugging chatter.
+# its debugging chatter. In an address space laid out at random, Wine's loader now and then
+# finds the place of its shared user data taken and the program never starts ("failed to map
+# the shared user data", about once in 5000 starts): setarch -R lays it out the same each time.
 if(SURFACE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/setarch -R
       /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${SURFACE_WINE})
 endif()

@@ -30,7 +30,10 @@ std::string fromEnvironment(const char* name) {
 SessionOptions underWine(const std::filesystem::path& directory,
                          std::vector<std::string> arguments = {}) {
   SessionOptions options;
-  options.command = {fromEnvironment("SURFACE_WINE"), fromEnvironment("SURFACE_WINDOWS_BINARY")};
+  // As the unit tests are started (cmake/mingw-w64-x86_64.cmake): in an address space laid
+  // out the same each time, where Wine's loader always finds its places free.
+  options.command = {"/usr/bin/setarch", "-R", fromEnvironment("SURFACE_WINE"),
+                     fromEnvironment("SURFACE_WINDOWS_BINARY")};
   options.command.insert(options.command.end(), arguments.begin(), arguments.end());
   options.workingDirectory = directory;
   options.environment["WINEPREFIX"] = fromEnvironment("WINEPREFIX");
