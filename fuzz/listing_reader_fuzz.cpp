@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "support/utf16_text.h"
 #include "surface_data/input_file.h"
 #include "surface_data/listing_reader.h"
 
@@ -57,47 +58,6 @@ bool sameListing(const Listing& a, const Listing& b) {
   return true;
 }
 
-void appendUnit(std::string& text, std::uint32_t unit, bool littleEndian) {
-  const char high = static_cast<char>(unit >> 8);
-  const char low = static_cast<char>(unit & 0xFF);
-  text += littleEndian ? low : high;
-  text += littleEndian ? high : low;
-}
-
-// The UTF-16 form, after its mark, of valid UTF-8; none for anything else.
-std::optional<std::string> utf16Of(std::string_view utf8, bool littleEndian) {
-  std::string text;
-  appendUnit(text, 0xFEFF, littleEndian);
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || at + length > utf8.size()) return std::nullopt;
-    std::uint32_t character = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t next = 1; next < length; ++next) {
-      const auto follower = static_cast<unsigned char>(utf8[at + next]);
-      if ((follower & 0xC0) != 0x80) return std::nullopt;
-      character = character << 6 | (follower & 0x3F);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (character < kSmallest[length] || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF)) {
-      return std::nullopt;  // overlong, past Unicode, or a surrogate
-    }
-    at += length;
-    if (character < 0x10000) {
-      appendUnit(text, character, littleEndian);
-    } else {
-      appendUnit(text, 0xD800 + ((character - 0x10000) >> 10), littleEndian);
-      appendUnit(text, 0xDC00 + ((character - 0x10000) & 0x3FF), littleEndian);
-    }
-  }
-  return text;
-}
-
 // A start that the reader takes for a mark or for UTF-16 without one.
 bool startsLikeAnEncoding(std::string_view bytes) {
   return bytes.starts_with("\xEF\xBB\xBF") ||
@@ -123,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool littleEndian : {true, false}) {
     const std::optional<std::string> utf16 = utf16Of(bytes, littleEndian);
     if (!utf16) return 0;
-    fuzzCheck(sameListing(readInBlocks(*utf16, blockSize), whole),
+    fuzzCheck(sameListing(readInBlocks(utf16Unit(0xFEFF, littleEndian) + *utf16, blockSize), whole),
               "UTF-16 with its mark reads as the same text in UTF-8 does");
   }
   return 0;

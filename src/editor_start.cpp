@@ -69,7 +69,6 @@ ProgramEnd runToTheEnd(Editor& editor, FailureReport& report, const std::functio
   }
 }
 
-
 using PlatformMaker = std::function<std::unique_ptr<EditorPlatform>()>;
 
 // Everything is made, and every handler installed, before the terminal is taken: a failure

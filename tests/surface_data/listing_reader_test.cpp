@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "surface_data/surface_listing.h"
+#include "support/utf16_text.h"
 #include "surface_data/text_input_file.h"
 
 namespace {
@@ -142,33 +143,10 @@ TEST(ListingReader, AByteOrderMarkAndTheCrOfALineEndAreNoPartOfTheLine) {
 
 enum class Encoding { Utf8, Utf8Marked, Utf16LittleEndian, Utf16BigEndian };
 
-std::string utf16Unit(char32_t unit, bool littleEndian) {
-  const char high = static_cast<char>(unit >> 8);
-  const char low = static_cast<char>(unit & 0xFF);
-  return littleEndian ? std::string{low, high} : std::string{high, low};
-}
-
 // `utf8` as a listing in `encoding`, without the byte-order mark for UTF-16.
 std::string unmarked(const std::string& utf8, Encoding encoding) {
   if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Marked) return utf8;
-  const bool littleEndian = encoding == Encoding::Utf16LittleEndian;
-  std::string encoded;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t next = 1; next < length; ++next) {
-      character = character << 6 | (static_cast<unsigned char>(utf8[at + next]) & 0x3F);
-    }
-    at += length;
-    if (character < 0x10000) {
-      encoded += utf16Unit(character, littleEndian);
-    } else {
-      encoded += utf16Unit(0xD800 + ((character - 0x10000) >> 10), littleEndian);
-      encoded += utf16Unit(0xDC00 + ((character - 0x10000) & 0x3FF), littleEndian);
-    }
-  }
-  return encoded;
+  return utf16Of(utf8, encoding == Encoding::Utf16LittleEndian).value();
 }
 
 std::string encoded(const std::string& utf8, Encoding encoding) {

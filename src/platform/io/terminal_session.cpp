@@ -1,7 +1,6 @@
 #include "platform/io/terminal_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
